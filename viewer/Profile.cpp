@@ -1,0 +1,106 @@
+// Module Profile: finds the profile file through the environment (PELOINI, then
+// TEMP, then TMP, else the current directory) and restores or saves the main frame
+// window's position and size in it. The profile is opened anew for each of the two
+// moments and closed before returning.
+#include "Profile.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "errormgr/errormgr.h"
+
+namespace {
+
+const char this_module[] = "Profile";  // names this module in checked-call reports
+
+HINI hini = 0;  // the open profile; 0 outside the two operations
+const char window_name[] = "Pelorin";  // the application in the profile and the file's base name
+const char *const envar[] = {"PELOINI", "TEMP", "TMP", nullptr};
+char path[260];  // the directory found last by path_from_env: empty, or ending in '/'
+
+// The directory named by the first variable of `names` that is set, else `defval`,
+// with a '/' behind it. A variable set to the empty text ends the search and gives
+// the empty text (the current directory). Null when the value does not fit in
+// `path`: a cut value would name some other directory.
+const char *path_from_env(const char *defval, const char *const *names) {
+  memset(path, 0, sizeof path);
+  const char *value = nullptr;
+  for (; *names != nullptr && value == nullptr; ++names) {
+    char onevar[128];
+    memset(onevar, 0, sizeof onevar);
+    strncpy(onevar, *names, sizeof onevar - 1);
+    for (char *c = onevar; *c != '\0'; ++c) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+    value = getenv(onevar);
+  }
+  if (value == nullptr) value = defval;
+  if (value == nullptr) return path;
+  size_t len = strlen(value);
+  bool add_separator = len > 0 && value[len - 1] != '/';
+  if (len + add_separator >= sizeof path) return nullptr;
+  memcpy(path, value, len);
+  if (add_separator) path[len] = '/';
+  return path;
+}
+
+// Opens the profile file into hini; hini is 0 when it cannot be opened.
+void prof_open(HAB hab) {
+  char filename[260];
+  memset(filename, 0, sizeof filename);
+  hini = 0;
+  const char *dir = path_from_env("", envar);
+  if (dir == nullptr) return;
+  int needed = snprintf(filename, sizeof filename, "%s%s.ini", dir, window_name);
+  if (needed < 0 || static_cast<size_t>(needed) >= sizeof filename) return;  // not cut: see path_from_env
+  hini = EMPrfOpenProfile(hab, filename, this_module, __LINE__);
+}
+
+void prof_close() {
+  EMPrfCloseProfile(hini, this_module, __LINE__);
+  hini = 0;
+}
+
+int prof_read_int(const char *applic, const char *keyval, int intval) {
+  if (hini == 0) return intval;
+  return EMPrfQueryProfileInt(hini, applic, keyval, intval, this_module, __LINE__);
+}
+
+void prof_save_int(const char *applic, const char *keyval, int intval) {
+  if (hini == 0) return;
+  char buf[32];
+  memset(buf, 0, sizeof buf);
+  snprintf(buf, sizeof buf, "%d", intval);
+  EMPrfWriteProfileString(hini, applic, keyval, buf, this_module, __LINE__);
+}
+
+}  // namespace
+
+void prof_make_siz_pos(PGPFPARMS pGpfParms) {
+  prof_open(pGpfParms->hab);
+  if (hini == 0) return;
+  int x = prof_read_int(window_name, "Xposition", -1);
+  int y = prof_read_int(window_name, "Yposition", -1);
+  int cx = prof_read_int(window_name, "Xsize", -1);
+  int cy = prof_read_int(window_name, "Ysize", -1);
+  // The four values are used together or not at all; 0 counts like a missing key.
+  if (x > 0 && y > 0 && cx > 0 && cy > 0)
+    EMWinSetWindowPos(GpfGetHwndFrame(pGpfParms->hwnd), HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE,
+                      this_module, __LINE__);
+  prof_close();
+}
+
+void prof_save_siz_pos(PGPFPARMS pGpfParms) {
+  prof_open(pGpfParms->hab);
+  if (hini == 0) return;
+  SWP swp;
+  memset(&swp, 0, sizeof swp);
+  // Only a record that the platform filled is stored.
+  if (EMWinQueryWindowPos(GpfGetHwndFrame(pGpfParms->hwnd), &swp, this_module, __LINE__)) {
+    prof_save_int(window_name, "Xposition", swp.x);
+    prof_save_int(window_name, "Yposition", swp.y);
+    prof_save_int(window_name, "Xsize", swp.cx);
+    prof_save_int(window_name, "Ysize", swp.cy);
+  }
+  prof_close();
+}
