@@ -1,0 +1,114 @@
+// The built-in frame window: the title, the icon and the accelerator table of a
+// top-level window; it lays out its menu and client window and passes commands,
+// closing and help on to the client.
+#include <algorithm>
+
+#include "pm/internal/controls.h"
+#include "pm/internal/core.h"
+#include "pm/internal/driver.h"
+
+namespace pm {
+namespace {
+
+struct FrameState : ControlState {
+  ULONG create_flags = 0;
+  HPOINTER icon = 0;
+  HACCEL accel = 0;
+};
+
+MRESULT EXPENTRY frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+FrameState *state_of(Window *w) {
+  return w && w->cls && w->cls->proc == frame_proc ? static_cast<FrameState *>(w->control.get()) : nullptr;
+}
+
+// The menu bar across the top, the client in the rest. The title bar and the border
+// are drawn by the desktop's window manager, outside the frame's rectangle.
+void layout(HWND frame) {
+  SWP swp;
+  if (!WinQueryWindowPos(frame, &swp)) return;
+  HWND menu = WinWindowFromID(frame, FID_MENU);
+  HWND client = WinWindowFromID(frame, FID_CLIENT);
+  LONG menu_cy = menu ? std::min(driver().menu_bar_height(), swp.cy) : 0;
+  if (menu) WinSetWindowPos(menu, 0, 0, swp.cy - menu_cy, swp.cx, menu_cy, SWP_MOVE | SWP_SIZE);
+  if (client) WinSetWindowPos(client, 0, 0, 0, swp.cx, swp.cy - menu_cy, SWP_MOVE | SWP_SIZE);
+}
+
+bool is_forwarded(ULONG msg) {
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_HELP:
+    case WM_CONTROL:
+    case WM_CLOSE:
+      return true;
+    default:
+      return msg >= HM_MSG_BASE && msg < HM_MSG_BASE + 0x20;
+  }
+}
+
+MRESULT EXPENTRY frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (is_forwarded(msg)) {
+    if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) return WinSendMsg(client, msg, mp1, mp2);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+  switch (msg) {
+    case WM_CREATE: {
+      auto st = std::make_unique<FrameState>();
+      if (auto *cd = static_cast<const FRAMECDATA *>(PVOIDFROMMP(mp1))) st->create_flags = cd->flCreateFlags;
+      std::lock_guard<std::recursive_mutex> g(window_lock());
+      if (Window *w = window_from_handle(hwnd)) w->control = std::move(st);
+      return MRFROMLONG(FALSE);
+    }
+    case WM_SIZE:
+    case WM_UPDATEFRAME:
+      layout(hwnd);
+      return nullptr;
+    case WM_QUERYICON:
+      return MRFROMLONG(frame_icon(hwnd));
+    case WM_SETICON: {
+      {
+        std::lock_guard<std::recursive_mutex> g(window_lock());
+        if (FrameState *st = state_of(window_from_handle(hwnd))) st->icon = static_cast<HPOINTER>(LONGFROMMP(mp1));
+      }
+      notify_window_changed(hwnd, kChangeIcon);
+      return MRFROMLONG(TRUE);
+    }
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+PFNWP frame_window_proc() { return frame_proc; }
+
+bool is_frame(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  Window *w = window_from_handle(hwnd);
+  return w && w->cls && w->cls->proc == frame_proc;
+}
+
+HPOINTER frame_icon(HWND frame) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  FrameState *st = state_of(window_from_handle(frame));
+  return st ? st->icon : 0;
+}
+
+HACCEL frame_accel_table(HWND frame) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  FrameState *st = state_of(window_from_handle(frame));
+  return st ? st->accel : 0;
+}
+
+void set_frame_accel_table(HWND frame, HACCEL haccel) {
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    FrameState *st = state_of(window_from_handle(frame));
+    if (!st) return;
+    st->accel = haccel;
+  }
+  notify_window_changed(frame, kChangeAccel);
+}
+
+}  // namespace pm

@@ -1,0 +1,41 @@
+// What the display driver and the kit may read of the built-in controls besides the
+// list box (see listbox.h): frames and menus.
+#ifndef PELORIN_PM_INTERNAL_CONTROLS_H
+#define PELORIN_PM_INTERNAL_CONTROLS_H
+
+#include <string>
+#include <vector>
+
+#include "pm/pmwin.h"
+
+namespace pm {
+
+PFNWP frame_window_proc();
+PFNWP menu_window_proc();
+PFNWP button_window_proc();
+PFNWP listbox_window_proc();
+PFNWP static_window_proc();
+
+// A window of one of the built-in classes (by its procedure, so a subclassed window
+// counts as what it was made as).
+bool is_frame(HWND hwnd);
+bool is_menu(HWND hwnd);
+bool is_listbox(HWND hwnd);
+bool is_button(HWND hwnd);
+
+struct MenuItemView {
+  MENUITEM item;
+  std::string text;
+};
+// The items of a menu window, in order; empty for anything else.
+std::vector<MenuItemView> menu_items(HWND menu);
+// The top-level menu (FID_MENU of a frame) that a submenu belongs to.
+HWND top_menu_of(HWND menu);
+
+HPOINTER frame_icon(HWND frame);
+HACCEL frame_accel_table(HWND frame);
+void set_frame_accel_table(HWND frame, HACCEL haccel);
+
+}  // namespace pm
+
+#endif

@@ -1,0 +1,91 @@
+// The display driver interface: what the window-system core asks of whatever shows
+// its windows. The core runs headless with the default driver (nothing shown, message
+// boxes recorded and answered at once); the Qt driver under pm/qt/ shows real windows.
+//
+// Threads: the display thread is the thread that created the first message queue
+// while a driver with a display is installed. Every call below except wake() is made
+// on the display thread, and only for windows of the display thread.
+#ifndef PELORIN_PM_INTERNAL_DRIVER_H
+#define PELORIN_PM_INTERNAL_DRIVER_H
+
+#include <string>
+
+#include "pm/pmwin.h"
+
+namespace pm {
+
+// What changed about a window, for Driver::window_changed.
+enum WindowChange : unsigned {
+  kChangeText = 1u << 0,
+  kChangeGeometry = 1u << 1,
+  kChangeVisibility = 1u << 2,
+  kChangeEnabled = 1u << 3,
+  kChangePresParams = 1u << 4,
+  kChangeZOrder = 1u << 5,
+  kChangeIcon = 1u << 6,
+  kChangeActive = 1u << 7,
+  kChangeFocus = 1u << 8,
+  kChangeAccel = 1u << 9,
+  kChangeState = 1u << 10,  // minimised, maximised, restored
+};
+
+struct MessageBoxRequest {
+  HWND parent;
+  HWND owner;
+  std::string text;
+  std::string caption;
+  ULONG id;
+  ULONG style;
+};
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // True when the driver shows windows on a display (and so needs a display thread).
+  virtual bool has_display() const { return false; }
+  // Called once on the display thread when its queue is created. False: the display
+  // cannot be opened; WinCreateMsgQueue then fails with PMERR_NO_DISPLAY.
+  virtual bool attach() { return true; }
+  virtual void detach() {}
+
+  // Blocks the display thread until wake() is called or timeout_ms passes (-1: no
+  // limit), handling the display's own events meanwhile.
+  virtual void wait(int timeout_ms) { (void)timeout_ms; }
+  // Any thread: makes a wait() on the display thread return soon.
+  virtual void wake() {}
+  // Handles pending display events without blocking.
+  virtual void poll() {}
+
+  virtual void window_created(HWND) {}
+  virtual void window_destroyed(HWND) {}
+  virtual void window_changed(HWND, unsigned /*WindowChange bits*/) {}
+  virtual void menu_changed(HWND /*menu*/) {}
+  virtual void listbox_reset(HWND) {}  // items deleted: the view starts over
+  virtual void listbox_selection_changed(HWND) {}
+  virtual void switch_entry_changed(HSWITCH, const SWCNTRL &) {}
+
+  // Shows a modal box and returns its MBID_ reply. The core records the request
+  // before calling; the default driver answers MBID_OK (MBID_ENTER for MB_ENTER).
+  virtual ULONG message_box(const MessageBoxRequest &request);
+  virtual void alarm(ULONG /*WA_ type*/) {}
+  virtual void pointer_changed(HPOINTER) {}
+
+  // Painting: the presentation space for a WM_PAINT in progress, and filling it.
+  virtual HPS begin_paint(HWND, RECTL *) { return 1; }
+  virtual void end_paint(HPS) {}
+  virtual void fill_rect(HPS, const RECTL &, LONG /*colour*/) {}
+
+  // Screen and default-font metrics, in pixels.
+  virtual LONG screen_width() const { return 1024; }
+  virtual LONG screen_height() const { return 768; }
+  virtual LONG default_char_width() const { return 7; }   // average character width
+  virtual LONG default_char_height() const { return 16; } // maximum baseline extent
+  // Height of a frame's menu bar (the title bar and border belong to the desktop's
+  // window manager and are not part of the frame's rectangle).
+  virtual LONG menu_bar_height() const { return 20; }
+};
+
+}  // namespace pm
+
+#endif
