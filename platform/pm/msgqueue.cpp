@@ -271,7 +271,10 @@ MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
-  if (!item) return nullptr;  // WinWindowFromID set the error
+  if (!item) {
+    set_last_error(PMERR_INVALID_HWND);
+    return nullptr;
+  }
   return WinSendMsg(item, msg, mp1, mp2);
 }
 
@@ -341,6 +344,20 @@ MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg) {
     if (Window *w = window_from_handle(pqmsg->hwnd)) w->needs_paint = false;
   }
   return r;
+}
+
+ULONG WinQueryQueueStatus(HWND hwndDesktop) {
+  (void)hwndDesktop;
+  Queue *q = current_queue();
+  if (!q) return 0;
+  ULONG status = 0;
+  {
+    std::lock_guard<std::mutex> ql(q->lock);
+    if (!q->sent.empty()) status |= QS_SENDMSG;
+    if (!q->posted.empty() || q->shutdown_quit) status |= QS_POSTMSG;
+  }
+  if (window_needing_paint(q, 0)) status |= QS_PAINT;
+  return status;
 }
 
 BOOL WinInSendMsg(HAB hab) {

@@ -72,6 +72,11 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* What waits in the calling thread's queue: QS_ bits in the low word. */
+#define QS_POSTMSG 0x0010
+#define QS_SENDMSG 0x0040
+#define QS_PAINT 0x0080
+ULONG WinQueryQueueStatus(HWND hwndDesktop);
 /* TRUE while the calling thread is processing a message that another thread sent. */
 BOOL WinInSendMsg(HAB hab);
 

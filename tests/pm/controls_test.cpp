@@ -1,0 +1,194 @@
+// The built-in controls on the headless core: list box storage and selection, menus
+// and graying, accelerators, resources, recorded message boxes and alarms.
+#include <cstring>
+#include <thread>
+
+#include "gpf/gpf.h"
+#include "pm/internal/core.h"
+#include "pm/pmres.h"
+#include "pmtest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Controls : public PmTest {
+ protected:
+  void SetUp() override {
+    PmTest::SetUp();
+    owner = make_window();
+    list = WinCreateWindow(owner, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 200, 100, owner, HWND_TOP, 10005, nullptr, nullptr);
+    ASSERT_NE(list, 0u);
+  }
+  void TearDown() override {
+    WinDestroyWindow(owner);
+    PmTest::TearDown();
+  }
+  LONG insert(const char *text) { return LONGFROMMR(WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(text))); }
+  std::string text(LONG i, LONG cch = 1536) {
+    std::vector<char> buf(static_cast<size_t>(cch) + 1, 'x');
+    WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2LONG(i, cch), MPFROMP(buf.data()));
+    return buf.data();
+  }
+  HWND owner = 0, list = 0;
+};
+
+TEST_F(Controls, ListBoxKeepsItemsExactlyInOrder) {
+  EXPECT_EQ(insert("first"), 0);
+  EXPECT_EQ(insert(""), 1);
+  EXPECT_EQ(insert("\xC6\xCD\xCD\xB5"), 2);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 3);
+  EXPECT_EQ(text(0), "first");
+  EXPECT_EQ(text(1), "");
+  EXPECT_EQ(text(2), "\xC6\xCD\xCD\xB5");
+  EXPECT_EQ(text(0, 3), "fi");  // cut to the buffer, always terminated
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(0), nullptr)), 5);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(3), nullptr)), LIT_ERROR);
+  EXPECT_EQ(text(7), "");  // a bad index gives an empty buffer
+  EXPECT_TRUE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMLONG(2), MPFROMLONG(1)));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(2), nullptr)), 1);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(0), nullptr)), 0);
+  EXPECT_TRUE(WinSendMsg(list, LM_DELETEALL, nullptr, nullptr));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 0);
+}
+
+TEST_F(Controls, ListBoxAddressesItemsBeyondSixteenBits) {
+  char line[16];
+  for (int i = 0; i < 70000; ++i) {
+    std::snprintf(line, sizeof line, "line %d", i);
+    ASSERT_EQ(insert(line), i);
+  }
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 70000);
+  EXPECT_EQ(text(69999), "line 69999");
+  EXPECT_EQ(text(65536), "line 65536");
+}
+
+TEST_F(Controls, InsertsFromAnotherThreadAreInTheListWhenTheSendReturns) {
+  Watchdog wd(30s);
+  // The owner thread does not read its queue while the worker inserts.
+  std::thread worker([&] {
+    HAB h = WinInitialize(0);
+    HMQ q = WinCreateMsgQueue(h, 0);
+    for (int i = 0; i < 1000; ++i) {
+      char line[16];
+      std::snprintf(line, sizeof line, "%d", i);
+      WinSendDlgItemMsg(owner, 10005, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line));
+      ASSERT_EQ(LONGFROMMR(WinSendDlgItemMsg(owner, 10005, LM_QUERYITEMCOUNT, nullptr, nullptr)), i + 1);
+    }
+    WinDestroyMsgQueue(q);
+    WinTerminate(h);
+  });
+  worker.join();
+  EXPECT_EQ(text(999), "999");
+}
+
+TEST_F(Controls, SelectingNotifiesTheOwnerAndDeselectingFindsNoSelection) {
+  insert("a");
+  insert("b");
+  recording_log().take();
+  EXPECT_TRUE(WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(1), MPFROMLONG(TRUE)));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr)), 1);
+  EXPECT_TRUE(WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(1), MPFROMLONG(FALSE)));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr)), LIT_NONE);
+  MPARAM notify = MPFROM2SHORT(10005, LN_SELECT);
+  expect_sequence(recording_log().take(),
+                  {{WM_CONTROL, true, true, notify, MPFROMHWND(list)}, {WM_CONTROL, true, true, notify, MPFROMHWND(list)}},
+                  "select, then deselect");
+  EXPECT_FALSE(WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(5), MPFROMLONG(TRUE)));
+}
+
+const MENUTITEM kSubItems[] = {{301, "~Deep", MIS_TEXT, 0, nullptr}};
+const MENUTEMPLATE kSubmenu = {1, kSubItems};
+const MENUTITEM kMenuItems[] = {
+    {10006, "E~xit", MIS_TEXT, 0, nullptr},
+    {10007, "~Print", MIS_TEXT, MIA_DISABLED, nullptr},
+    {300, "~More", MIS_TEXT, 0, &kSubmenu},
+};
+const MENUTEMPLATE kMenu = {3, kMenuItems};
+const ACCEL kAccels[] = {{AF_VIRTUALKEY, VK_F3, 10006}, {AF_CHAR | AF_ALT, 'p', 10007}};
+const ACCELTEMPLATE kAccelTable = {2, kAccels};
+const STRINGTITEM kStrings[] = {{10020, "01:16432 Printing is complete."}};
+const STRINGTEMPLATE kStringTable = {1, kStrings};
+const PMRESOURCE kResources[] = {
+    {RT_MENU, 500, &kMenu}, {RT_ACCELTABLE, 500, &kAccelTable}, {RT_STRING, 1, &kStringTable}};
+PM_RESOURCES(kResources);
+
+bool disabled(HWND menu, USHORT id) {
+  return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED)) != nullptr;
+}
+
+TEST_F(Controls, MenusFromResourcesGrayAndChooseItems) {
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 300, 200, 0, HWND_TOP, 500, nullptr, nullptr);
+  HWND client = make_window(frame, FID_CLIENT, frame);
+  HWND menu = WinLoadMenu(frame, 0, 500);
+  ASSERT_NE(menu, 0u);
+  EXPECT_EQ(WinWindowFromID(frame, FID_MENU), menu);
+  EXPECT_FALSE(disabled(menu, 10006));
+  EXPECT_TRUE(disabled(menu, 10007));
+  GpfMenuGray(client, 10007, FALSE);
+  GpfMenuGray(client, 10006, TRUE);
+  GpfMenuGray(client, 301, TRUE);  // inside the submenu
+  EXPECT_FALSE(disabled(menu, 10007));
+  EXPECT_TRUE(disabled(menu, 10006));
+  EXPECT_TRUE(disabled(menu, 301));
+  char buf[32];
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(10007, sizeof buf), buf)), 6);
+  EXPECT_STREQ(buf, "~Print");
+
+  recording_log().take();
+  EXPECT_FALSE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(10006), nullptr));  // disabled: nothing
+  EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(10007), nullptr));
+  pump(hab);
+  expect_sequence(recording_log().take(), {{WM_COMMAND, false, true, MPFROMSHORT(10007), MPFROM2SHORT(CMDSRC_MENU, FALSE)}},
+                  "only the enabled item posts its command to the client");
+  WinDestroyWindow(frame);
+}
+
+TEST_F(Controls, AcceleratorsPostCommandsUnlessTheirMenuItemIsDisabled) {
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 300, 200, 0, HWND_TOP, 500, nullptr, nullptr);
+  make_window(frame, FID_CLIENT, frame);
+  WinLoadMenu(frame, 0, 500);
+  HACCEL accel = WinLoadAccelTable(hab, 0, 500);
+  ASSERT_TRUE(WinSetAccelTable(hab, accel, frame));
+  EXPECT_EQ(WinQueryAccelTable(hab, frame), accel);
+  auto key = [&](USHORT fs, USHORT chr, USHORT vk) {
+    QMSG q{frame, WM_CHAR, MPFROMSH2CH(fs, 1, 0), MPFROM2SHORT(chr, vk), 0, {}, 0};
+    return WinTranslateAccel(hab, frame, accel, &q);
+  };
+  recording_log().take();
+  EXPECT_TRUE(key(KC_VIRTUALKEY, 0, VK_F3));
+  EXPECT_FALSE(key(KC_VIRTUALKEY | KC_SHIFT, 0, VK_F3));  // other modifiers: no match
+  EXPECT_FALSE(key(KC_CHAR | KC_ALT, 'P', 0));            // Print is disabled
+  GpfMenuGray(frame, 10007, FALSE);
+  EXPECT_TRUE(key(KC_CHAR | KC_ALT, 'P', 0));
+  pump(hab);
+  MPARAM src = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
+  expect_sequence(recording_log().take(),
+                  {{WM_COMMAND, false, true, MPFROMSHORT(10006), src}, {WM_COMMAND, false, true, MPFROMSHORT(10007), src}},
+                  "accelerator commands");
+  WinDestroyWindow(frame);
+}
+
+TEST_F(Controls, StringsBoxesAndAlarmsAreRecorded) {
+  char buf[256];
+  EXPECT_EQ(WinLoadString(hab, 0, 10020, sizeof buf, buf), 30);
+  EXPECT_STREQ(buf, "01:16432 Printing is complete.");
+  EXPECT_EQ(WinLoadString(hab, 0, 10020, 5, buf), 4);
+  EXPECT_STREQ(buf, "01:1");
+  EXPECT_EQ(WinLoadString(hab, 0, 4711, sizeof buf, buf), 0);
+  EXPECT_STREQ(buf, "");
+
+  pm::clear_recordings();
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, owner, "Text", "Caption", 10020, MB_OK | MB_INFORMATION | MB_MOVEABLE),
+            ULONG(MBID_OK));
+  EXPECT_TRUE(WinAlarm(HWND_DESKTOP, WA_NOTE));
+  auto boxes = pm::recorded_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Text");
+  EXPECT_EQ(boxes[0].caption, "Caption");
+  EXPECT_EQ(boxes[0].id, 10020u);
+  EXPECT_EQ(boxes[0].style, ULONG(MB_OK | MB_INFORMATION | MB_MOVEABLE));
+  EXPECT_EQ(pm::recorded_alarms(), std::vector<ULONG>{WA_NOTE});
+}
+
+}  // namespace
