@@ -23,6 +23,7 @@ std::mutex g_table_lock;  // guards the two tables and g_gui_queue
 HandleTable<Anchor> g_anchors;
 HandleTable<Queue> g_queues;
 Queue *g_gui_queue = nullptr;
+std::vector<std::unique_ptr<Queue>> g_retired_queues;
 
 std::unique_ptr<Driver> &driver_slot() {
   static std::unique_ptr<Driver> d = std::make_unique<Driver>();
@@ -203,6 +204,8 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     set_last_error(PMERR_INVALID_HMQ);
     return FALSE;
   }
+  // The thread's windows cannot live without their queue: they go first.
+  for (HWND w : windows_of_queue(q)) WinDestroyWindow(w);
   // Senders still waiting on this queue get their reply now, with result 0.
   std::deque<SentMessage *> orphans;
   {
@@ -227,6 +230,8 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
   t_anchor->queue = nullptr;
   // The queue object itself stays: a sender on another thread may still hold its
   // address for a moment after looking up a window. It is small and marked destroyed.
+  std::lock_guard<std::mutex> g(g_table_lock);
+  g_retired_queues.emplace_back(q);
   return TRUE;
 }
 

@@ -82,6 +82,12 @@ MRESULT EXPENTRY menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (Window *w = window_from_handle(hwnd)) w->control = std::make_unique<MenuState>();
       return MRFROMLONG(FALSE);
     }
+    case WM_DESTROY: {
+      // Submenus are windows of their own under the object window: they go with us.
+      for (const MenuItemView &it : menu_items(hwnd))
+        if (it.item.hwndSubMenu) WinDestroyWindow(it.item.hwndSubMenu);
+      return nullptr;
+    }
     case MM_INSERTITEM:
       return insert_item(hwnd, static_cast<const MENUITEM *>(mp1), static_cast<const char *>(mp2));
     case MM_DELETEITEM: {

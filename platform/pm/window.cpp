@@ -111,6 +111,16 @@ Window *window_from_handle(HWND hwnd) {
 
 HWND desktop_window() { return HWND_DESKTOP; }
 
+std::vector<HWND> windows_of_queue(Queue *q) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  std::vector<HWND> roots;
+  window_table().for_each([&](Window *w) {
+    Window *parent = window_from_handle(w->parent);
+    if (w->queue == q && (!parent || parent->queue != q)) roots.push_back(w->hwnd);
+  });
+  return roots;
+}
+
 PFNWP local_window_proc(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());
   Window *w = window_from_handle(hwnd);

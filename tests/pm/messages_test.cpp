@@ -172,7 +172,8 @@ TEST_F(Messages, SendToAQueueThatEndsUnansweredFails) {
   EXPECT_EQ(WinGetLastError(hab), ERRORID(PMERR_QUEUE_DESTROYED));
   stopper.join();
   owner.join();
-  EXPECT_TRUE(recording_log().take().empty());
+  // The window never saw the message; it was destroyed with its queue.
+  expect_sequence(recording_log().take(), {{WM_DESTROY, true}}, "the unanswered window");
 }
 
 TEST_F(Messages, ManyRoundTripsKeepOrderAndResults) {

@@ -174,6 +174,8 @@ struct Window {
 // first and looks the window up again afterwards.
 std::recursive_mutex &window_lock();
 Window *window_from_handle(HWND hwnd);  // caller holds window_lock(); null if stale
+// The windows of a queue whose parent belongs to another queue (or is a root).
+std::vector<HWND> windows_of_queue(Queue *q);
 HWND desktop_window();
 // The window's procedure, if the window is valid and belongs to the calling thread.
 PFNWP local_window_proc(HWND hwnd);
