@@ -1,0 +1,99 @@
+// Module TextLineReader: reads in large chunks into one growing buffer and hands out
+// lines as views into it, so the steady state costs two memchr per line and no
+// allocation.
+#include "TextLineReader.h"
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t CHUNK = 128 * 1024;  // the least free space offered to each read
+constexpr char EOF_BYTE = '\x1A';
+
+int in_fd = -1;
+bool eof_byte_ends = false;  // pipe, socket or character device: the first 0x1A ends the input
+bool regular_file = false;   // a final 0x1A is dropped
+std::vector<char> buf;       // buf[start, end) holds the bytes not yet handed out
+size_t start = 0;
+size_t end = 0;
+size_t scanned = 0;    // buf[start, scanned) is known to hold no line feed
+bool at_end = false;   // nothing more will be read
+bool file_end = false; // the input ended at the true end of a regular file
+
+// Reads more bytes behind `end`, first making room: the unread bytes move to the
+// front, and the buffer grows when a single line fills it.
+void fill() {
+  if (start > 0) {
+    memmove(buf.data(), buf.data() + start, end - start);
+    scanned -= start;
+    end -= start;
+    start = 0;
+  }
+  if (buf.size() - end < CHUNK) buf.resize(std::max(buf.size() * 2, end + CHUNK));
+  ssize_t got;
+  do {
+    got = read(in_fd, buf.data() + end, buf.size() - end);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    at_end = true;
+    file_end = got == 0 && regular_file;
+    return;
+  }
+  size_t fresh = static_cast<size_t>(got);
+  if (eof_byte_ends) {
+    const void *stop = memchr(buf.data() + end, EOF_BYTE, fresh);
+    if (stop != nullptr) {
+      fresh = static_cast<const char *>(stop) - (buf.data() + end);
+      at_end = true;
+    }
+  }
+  end += fresh;
+}
+
+// The text of a line: up to its first NUL.
+std::string_view text_of(const char *p, size_t len) {
+  const void *nul = len > 0 ? memchr(p, '\0', len) : nullptr;
+  return {p, nul == nullptr ? len : static_cast<size_t>(static_cast<const char *>(nul) - p)};
+}
+
+}  // namespace
+
+void line_reader_open(int fd) {
+  in_fd = fd;
+  struct stat st;
+  const bool known = fstat(fd, &st) == 0;
+  regular_file = known && S_ISREG(st.st_mode);
+  eof_byte_ends = known && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode));
+  start = end = scanned = 0;
+  at_end = file_end = false;
+}
+
+bool line_reader_next(std::string_view &line) {
+  for (;;) {
+    const void *lf = scanned < end ? memchr(buf.data() + scanned, '\n', end - scanned) : nullptr;
+    if (lf != nullptr) {
+      const char *first = buf.data() + start;
+      size_t len = static_cast<const char *>(lf) - first;
+      if (len > 0 && first[len - 1] == '\r') --len;
+      start += (static_cast<const char *>(lf) - first) + 1;
+      scanned = start;
+      line = text_of(first, len);
+      return true;
+    }
+    scanned = end;
+    if (at_end) break;
+    fill();
+  }
+  size_t len = end - start;
+  if (file_end && len > 0 && buf[end - 1] == EOF_BYTE) --len;
+  if (len == 0) return false;
+  line = text_of(buf.data() + start, len);
+  start = scanned = end;
+  return true;
+}

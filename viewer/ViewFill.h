@@ -1,0 +1,89 @@
+// Module ViewFill: the report intake (standard input into the report list) and the
+// print job (the report list out to the print destination), with the line codec
+// that hides printer escape sequences from the screen and restores them for print.
+#ifndef PELORIN_VIEWER_VIEWFILL_H
+#define PELORIN_VIEWER_VIEWFILL_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---------------------------------------------------------------------------------
+// Line codec
+//
+// A display line stands for an input line without its escape sequences: each
+// sequence, and each 0xFF byte of the report text, is one marker byte 0xFF there,
+// and the escape store keeps what the marker stands for, in report order.
+// ---------------------------------------------------------------------------------
+
+// Longest list item and widest separator line, in bytes: the list's read-back
+// buffer holds 1536 bytes with the NUL.
+inline constexpr int ITEM_MAX = 1535;
+// Narrowest separator line.
+inline constexpr int SEPARATOR_MIN = 50;
+
+// Makes the display line of the input line `src` in `dst` and stores one entry per
+// marker. Reader thread only. Returns `dst`.
+std::string &squeeze(std::string &dst, std::string_view src);
+
+// Makes the print line of the display line `src` in `dst`: each marker becomes what
+// the store's oldest entry holds, and that entry goes back to the newest end, so a
+// complete print leaves the store as it found it. With the store empty a marker
+// becomes the ESC byte alone. Print thread only. Returns `dst`.
+std::string &absorb(std::string &dst, std::string_view src);
+
+// Makes the separator line of `maxlen` bytes (at least 2): 0xC6, then 0xCD, then
+// 0xB5 (a double rule with end caps in code page 437).
+void make_line(std::string &line, int maxlen);
+
+// ---------------------------------------------------------------------------------
+// List items
+//
+// Each input line becomes one or more items of the report list. The kind of an
+// item is kept as its list item handle (LM_SETITEMHANDLE), because text alone
+// cannot tell a separator from a report line that draws the same rule.
+// ---------------------------------------------------------------------------------
+
+inline constexpr int ITEM_TEXT = 0;       // a display line, or its last piece
+inline constexpr int ITEM_SEPARATOR = 1;  // a separator line: a page break in print
+inline constexpr int ITEM_CONTINUED = 2;  // a piece of a long display line: the next item goes on with it
+
+struct ListItem {
+  std::string_view text;  // into FillWork's buffers; valid until the next split_line
+  int kind;               // ITEM_TEXT, ITEM_SEPARATOR or ITEM_CONTINUED
+};
+
+// The reader thread's working state, kept across lines so that reading allocates
+// nothing per line once the buffers have grown to the longest line.
+struct FillWork {
+  int maxlen = SEPARATOR_MIN;  // width of the next separator line; never shrinks
+  std::string display;         // the display line of the current input line
+  std::string separator;       // the separator line of the current input line
+  std::vector<ListItem> items; // the current input line's items, in list order
+};
+
+// Squeezes the input line `line` and gives its list items in order: the text before
+// the first form feed, the separator line and the text behind it (the text alone
+// without a form feed), each text cut into pieces of at most ITEM_MAX bytes.
+// Widens work.maxlen to the display line's length first, up to ITEM_MAX.
+const std::vector<ListItem> &split_line(FillWork &work, std::string_view line);
+
+// What the print job does with an item read back from the list.
+enum PrintStep {
+  PRINT_WAIT,  // a continued piece: nothing to write yet
+  PRINT_LINE,  // write PrintWork::line and a line end
+  PRINT_PAGE,  // write a page break
+};
+
+// The print thread's working state, kept across items.
+struct PrintWork {
+  std::string pending;  // continued pieces waiting for the rest of their line
+  std::string line;     // the print line, once PRINT_LINE was returned
+};
+
+// Takes the next item read back from the list, with its kind, and tells what to
+// write: continued pieces are joined with the item after them, so that a long
+// line prints exactly as the report had it.
+PrintStep assemble_print_line(PrintWork &work, std::string_view item, int kind);
+
+#endif
