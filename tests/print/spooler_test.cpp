@@ -1,0 +1,116 @@
+// The spooler calls against the private scheduler: queue information and its size
+// protocol, the default queue, raw jobs with their CUPS job ids, and cancellation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "print/private_cups.h"
+#include "profile/scratch_dir.h"
+#include "spl/pmspl.h"
+
+namespace {
+
+using private_cups::kDefaultQueue;
+using private_cups::kOtherQueue;
+
+class Spooler : public testing::Test {
+ protected:
+  void SetUp() override { private_cups::use(); }
+
+  static HSPL open(const char *queue, const char *type = "PM_Q_RAW") {
+    DEVOPENSTRUC dop{};
+    dop.pszLogAddress = queue;
+    dop.pszDataType = type;
+    return SplQmOpen("*", 4, &dop);
+  }
+};
+
+TEST_F(Spooler, QueryQueueReportsTheSizeNeededThenFillsTheRecord) {
+  ULONG needed = 0;
+  ASSERT_EQ(SplQueryQueue(nullptr, kOtherQueue, 3, nullptr, 0, &needed), ULONG(NERR_BufTooSmall));
+  ASSERT_GT(needed, sizeof(PRQINFO3));
+
+  std::vector<max_align_t> buf(needed / sizeof(max_align_t) + 1);
+  ULONG again = 0;
+  EXPECT_EQ(SplQueryQueue(nullptr, kOtherQueue, 3, buf.data(), needed - 1, &again), ULONG(NERR_BufTooSmall));
+  EXPECT_EQ(again, needed);
+  ASSERT_EQ(SplQueryQueue(nullptr, kOtherQueue, 3, buf.data(), needed, &again), 0u);
+  const PRQINFO3 *info = reinterpret_cast<const PRQINFO3 *>(buf.data());
+  EXPECT_STREQ(info->pszName, kOtherQueue);
+  EXPECT_STREQ(info->pszDriverName, "Local Raw Printer");  // what CUPS reports for a raw queue
+  EXPECT_EQ(info->cJobs, 0u);
+}
+
+TEST_F(Spooler, QueueOnANamedSchedulerIsFound) {
+  // The fixture's scheduler named explicitly, as "queue@server" and as the computer name.
+  std::string at_server = std::string(kOtherQueue) + "@" + getenv("CUPS_SERVER");
+  ULONG needed = 0;
+  EXPECT_EQ(SplQueryQueue(nullptr, at_server.c_str(), 3, nullptr, 0, &needed), ULONG(NERR_BufTooSmall));
+  EXPECT_EQ(SplQueryQueue(getenv("CUPS_SERVER"), kOtherQueue, 3, nullptr, 0, &needed),
+            ULONG(NERR_BufTooSmall));
+  HSPL hspl = open(at_server.c_str());
+  EXPECT_NE(hspl, 0u);
+  SplQmClose(hspl);
+}
+
+TEST_F(Spooler, UnknownQueueIsNotFound) {
+  ULONG needed = 0;
+  for (const char *name : {"nosuchqueue", "", "a/../b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SplQueryQueue(nullptr, name, 3, nullptr, 0, &needed), ULONG(NERR_QNotFound));
+    EXPECT_EQ(open(name), 0u);
+  }
+}
+
+TEST_F(Spooler, DefaultQueueIsTheSchedulersDefault) {
+  char name[64];
+  ASSERT_EQ(SplQueryDefaultQueue(name, sizeof name), 0u);
+  EXPECT_STREQ(name, kDefaultQueue);
+  EXPECT_EQ(SplQueryDefaultQueue(name, std::strlen(kDefaultQueue)), ULONG(NERR_BufTooSmall));
+}
+
+TEST_F(Spooler, EndDocGivesTheJobIdOfEachDocument) {
+  HSPL hspl = open(kOtherQueue);
+  ASSERT_NE(hspl, 0u);
+  for (const char *text : {"first document", "second document"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(SplQmStartDoc(hspl, text));
+    EXPECT_TRUE(SplQmWrite(hspl, 0, nullptr));  // nothing, not the end of the document
+    EXPECT_TRUE(SplQmWrite(hspl, static_cast<LONG>(std::strlen(text)), text));
+    ULONG id = SplQmEndDoc(hspl);
+    ASSERT_NE(id, 0u);
+
+    private_cups::Job job{};
+    EXPECT_EQ(private_cups::printed_bytes(kOtherQueue, &job), text);
+    EXPECT_EQ(ULONG(job.id), id);
+    EXPECT_EQ(job.title, text);
+  }
+  EXPECT_TRUE(SplQmClose(hspl));
+}
+
+TEST_F(Spooler, ClosingWithADocumentOpenCancelsItsJob) {
+  write_file(private_cups::output_file(kOtherQueue), "before");
+  HSPL hspl = open(kOtherQueue);
+  ASSERT_NE(hspl, 0u);
+  ASSERT_TRUE(SplQmStartDoc(hspl, "abandoned"));
+  ASSERT_TRUE(SplQmWrite(hspl, 4, "part"));
+  EXPECT_TRUE(SplQmClose(hspl));
+  EXPECT_FALSE(SplQmWrite(hspl, 4, "more"));  // a closed handle is stale
+
+  private_cups::wait_until_idle();
+  const private_cups::Job &last = private_cups::all_jobs().back();
+  EXPECT_EQ(last.title, "abandoned");
+  EXPECT_FALSE(last.completed);
+  EXPECT_EQ(read_file(private_cups::output_file(kOtherQueue)), "before");
+}
+
+TEST_F(Spooler, OnlyRawDataIsAccepted) {
+  EXPECT_EQ(open(kOtherQueue, "PM_Q_STD"), 0u);
+  HSPL hspl = open(kOtherQueue, "");
+  EXPECT_NE(hspl, 0u);
+  SplQmClose(hspl);
+}
+
+}  // namespace
