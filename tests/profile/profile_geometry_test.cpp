@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,10 +124,17 @@ TEST_F(ProfileGeometry, EnvironmentChoosesTheProfileDirectory) {
     }
     create_window(11, 22, 333, 444);
     prof_save_siz_pos(&parms_);
+    // Exactly one file, Pelorin.ini, where expected; nothing anywhere else (not even
+    // a file under a cut name).
     for (const char *subdir : {"cwd", "peloini", "temp", "tmp"}) {
       bool expected_here = c.expected != nullptr && std::string(c.expected) == subdir;
-      EXPECT_EQ(std::filesystem::exists(profile_in(subdir)), expected_here) << subdir;
-      std::filesystem::remove(profile_in(subdir));
+      std::vector<std::string> names;
+      for (const auto &entry : std::filesystem::directory_iterator(dir_.file(subdir))) {
+        names.push_back(entry.path().filename().string());
+        std::filesystem::remove(entry.path());
+      }
+      EXPECT_EQ(names, expected_here ? std::vector<std::string>{"Pelorin.ini"} : std::vector<std::string>{})
+          << subdir;
     }
   }
 }
