@@ -158,6 +158,8 @@ TEST_F(ProfileService, FileOrDirectoryWithoutWritePermissionFailsTheOpen) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    // The control: the same user may create a profile in the open scratch directory.
+    if (PrfOpenProfile(0, (dir_.path() + "/allowed.ini").c_str()) == 0) _exit(3);
     const std::string in_locked = locked_dir + "/Pelorin.ini";
     bool all_refused = PrfOpenProfile(0, in_locked.c_str()) == 0 &&
                        PrfOpenProfile(0, read_only_file.c_str()) == 0 &&
@@ -167,7 +169,7 @@ TEST_F(ProfileService, FileOrDirectoryWithoutWritePermissionFailsTheOpen) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an open succeeded; 2: could not drop privileges";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: an open succeeded; 2: could not drop privileges; 3: the control open failed";
 }
 
 // The new content cannot be written whole (the file size limit stops it): close
