@@ -100,7 +100,7 @@ TEST_F(Spooler, ClosingWithADocumentOpenCancelsItsJob) {
   EXPECT_FALSE(SplQmWrite(hspl, 4, "more"));  // a closed handle is stale
 
   private_cups::wait_until_idle();
-  const private_cups::Job &last = private_cups::all_jobs().back();
+  private_cups::Job last = private_cups::all_jobs().back();
   EXPECT_EQ(last.title, "abandoned");
   EXPECT_FALSE(last.completed);
   EXPECT_EQ(read_file(private_cups::output_file(kOtherQueue)), "before");
