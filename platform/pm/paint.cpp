@@ -10,6 +10,7 @@ extern "C" {
 BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
   (void)prcl;
   std::vector<Queue *> to_wake;
+  std::vector<HWND> displayed;
   {
     std::lock_guard<std::recursive_mutex> g(window_lock());
     Window *w = window_from_handle(hwnd);
@@ -21,7 +22,9 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
     while (!todo.empty()) {
       Window *cur = todo.back();
       todo.pop_back();
-      if (cur->queue) {
+      if (cur->queue && cur->queue->gui) {
+        displayed.push_back(cur->hwnd);
+      } else if (cur->queue) {
         cur->needs_paint = true;
         to_wake.push_back(cur->queue);
       }
@@ -32,6 +35,7 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
     }
   }
   for (Queue *q : to_wake) wake_queue(q);
+  for (HWND h : displayed) driver().invalidate(h);
   return TRUE;
 }
 

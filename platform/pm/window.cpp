@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "pm/internal/controls.h"
 #include "pm/internal/core.h"
 #include "pm/internal/driver.h"
 
@@ -533,11 +534,18 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case WM_CHAR:
     case WM_HELP: {
-      // Keys and help requests that a window does not take go up to its owner.
+      // Keys and help requests that a window does not take go up to its owner; a
+      // frame owner passed help down to its client, so help stops below a frame.
       HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-      if (owner && owner != HWND_DESKTOP && owner != HWND_OBJECT) return WinSendMsg(owner, msg, mp1, mp2);
-      return MRFROMLONG(FALSE);
+      if (!owner || owner == HWND_DESKTOP || owner == HWND_OBJECT) return MRFROMLONG(FALSE);
+      if (msg == WM_HELP && is_frame(owner)) return MRFROMLONG(FALSE);
+      return WinSendMsg(owner, msg, mp1, mp2);
     }
+    case WM_MOUSEMOVE:
+      // The pointer over a window is the arrow again (after the start-up wait pointer).
+      if (WinQueryPointer(HWND_DESKTOP) != WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE))
+        WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+      return MRFROMLONG(TRUE);
     case WM_PAINT: {
       RECTL r;
       HPS hps = WinBeginPaint(hwnd, 0, &r);

@@ -98,7 +98,8 @@ BOOL apply_window_pos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, 
                  (state == SWP_MINIMIZE ? WS_MINIMIZED : state == SWP_MAXIMIZE ? WS_MAXIMIZED : 0u);
       changes |= kChangeState;
     }
-    if (shown || sized) w->needs_paint = true;
+    // The display paints its own windows; headless windows get WM_PAINT from the queue.
+    if ((shown || sized) && w->queue && !w->queue->gui) w->needs_paint = true;
   }
   // The display learns of a window's own change before its children are laid out.
   if (changes && !from_driver && is_gui_window(hwnd)) driver().window_changed(hwnd, changes);

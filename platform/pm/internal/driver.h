@@ -71,7 +71,9 @@ class Driver {
   virtual void alarm(ULONG /*WA_ type*/) {}
   virtual void pointer_changed(HPOINTER) {}
 
-  // Painting: the presentation space for a WM_PAINT in progress, and filling it.
+  // Painting. The display repaints its windows itself (invalidate asks it to); a
+  // WM_PAINT that it sends while painting gets its presentation space here.
+  virtual void invalidate(HWND) {}
   virtual HPS begin_paint(HWND, RECTL *) { return 1; }
   virtual void end_paint(HPS) {}
   virtual void fill_rect(HPS, const RECTL &, LONG /*colour*/) {}
