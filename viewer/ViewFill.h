@@ -49,8 +49,10 @@ inline constexpr int ITEM_SEPARATOR = 1;  // a separator line: a page break in p
 inline constexpr int ITEM_CONTINUED = 2;  // a piece of a long display line: the next item goes on with it
 
 struct ListItem {
-  std::string_view text;  // into FillWork's buffers; valid until the next split_line
-  int kind;               // ITEM_TEXT, ITEM_SEPARATOR or ITEM_CONTINUED
+  // Into FillWork's buffers and valid until the next split_line. A NUL follows
+  // the text, so it can go to the list as it is.
+  std::string_view text;
+  int kind;  // ITEM_TEXT, ITEM_SEPARATOR or ITEM_CONTINUED
 };
 
 // The reader thread's working state, kept across lines so that reading allocates
@@ -59,6 +61,7 @@ struct FillWork {
   int maxlen = SEPARATOR_MIN;  // width of the next separator line; never shrinks
   std::string display;         // the display line of the current input line
   std::string separator;       // the separator line of the current input line
+  std::string pieces;          // the pieces of a long display line, each with a NUL
   std::vector<ListItem> items; // the current input line's items, in list order
 };
 

@@ -9,32 +9,47 @@ namespace {
 
 // Appends `text` as items of at most ITEM_MAX bytes; every piece but the last is
 // continued. A marker is one byte, so a cut never splits an escape sequence.
-void add_text_items(std::vector<ListItem> &items, std::string_view text) {
-  while (text.size() > static_cast<size_t>(ITEM_MAX)) {
-    items.push_back({text.substr(0, ITEM_MAX), ITEM_CONTINUED});
-    text.remove_prefix(ITEM_MAX);
+// `text` must be followed by a NUL; the pieces of a longer text get theirs in
+// work.pieces, which split_line has reserved for all of them.
+void add_text_items(FillWork &work, std::string_view text) {
+  if (text.size() <= static_cast<size_t>(ITEM_MAX)) {
+    work.items.push_back({text, ITEM_TEXT});
+    return;
   }
-  items.push_back({text, ITEM_TEXT});
+  while (!text.empty()) {
+    const std::string_view piece = text.substr(0, ITEM_MAX);
+    text.remove_prefix(piece.size());
+    const size_t at = work.pieces.size();
+    work.pieces.append(piece);
+    work.pieces.push_back('\0');
+    work.items.push_back({std::string_view(work.pieces).substr(at, piece.size()),
+                          text.empty() ? ITEM_TEXT : ITEM_CONTINUED});
+  }
 }
 
 }  // namespace
 
 const std::vector<ListItem> &split_line(FillWork &work, std::string_view line) {
-  const std::string_view display = squeeze(work.display, line);
+  std::string &display = squeeze(work.display, line);
   // The whole display line counts, form feed and what follows it included, so a
   // line that is the longest so far widens its own separator.
   const int currlen = static_cast<int>(std::min(display.size(), static_cast<size_t>(ITEM_MAX)));
   work.maxlen = std::max(work.maxlen, currlen);
 
   work.items.clear();
+  work.pieces.clear();
+  if (display.size() > static_cast<size_t>(ITEM_MAX)) {
+    work.pieces.reserve(display.size() + display.size() / ITEM_MAX + 2);  // no move while views point in
+  }
   const size_t ff = display.find('\f');
-  if (ff == std::string_view::npos) {
-    add_text_items(work.items, display);
+  if (ff == std::string::npos) {
+    add_text_items(work, display);
   } else {
     make_line(work.separator, work.maxlen);
-    add_text_items(work.items, display.substr(0, ff));
+    display[ff] = '\0';  // ends the text before the form feed
+    add_text_items(work, std::string_view(display).substr(0, ff));
     work.items.push_back({work.separator, ITEM_SEPARATOR});
-    add_text_items(work.items, display.substr(ff + 1));
+    add_text_items(work, std::string_view(display).substr(ff + 1));
   }
   return work.items;
 }

@@ -24,7 +24,10 @@ void PrintTo(const Item &item, std::ostream *os) {
 
 Items split(FillWork &work, std::string_view line) {
   Items items;
-  for (const ListItem &item : split_line(work, line)) items.push_back({std::string(item.text), item.kind});
+  for (const ListItem &item : split_line(work, line)) {
+    EXPECT_EQ(item.text.data()[item.text.size()], '\0') << "each item goes to the list as a C string";
+    items.push_back({std::string(item.text), item.kind});
+  }
   return items;
 }
 
