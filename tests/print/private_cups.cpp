@@ -1,9 +1,14 @@
-// The private scheduler, seen from the tests through libcups.
+// The private scheduler, seen from the tests through libcups, and schedulers of a
+// test's own through the script that the fixture uses.
 #include "print/private_cups.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +16,8 @@
 
 #include "profile/scratch_dir.h"
 #include "watchdog.h"
+
+extern char **environ;
 
 namespace private_cups {
 
@@ -37,6 +44,19 @@ std::vector<Job> jobs(int which) {
   return result;
 }
 
+bool run_server_script(const char *command, const std::string &dir) {
+  std::string script = PELORIN_SOURCE_DIR "/scripts/cups-test-server";
+  char *argv[] = {script.data(), const_cast<char *>(command), const_cast<char *>(dir.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 std::vector<Job> all_jobs() { return jobs(CUPS_WHICHJOBS_ALL); }
@@ -54,6 +74,13 @@ std::string printed_bytes(const std::string &queue, Job *job) {
   EXPECT_TRUE(newest.completed) << "job " << newest.id << " on " << queue << " did not complete";
   if (job) *job = newest;
   return read_file(output_file(queue));
+}
+
+OwnScheduler::OwnScheduler(std::string dir) : dir_(std::move(dir)), started_(run_server_script("start", dir_)) {}
+
+void OwnScheduler::stop() {
+  if (started_) run_server_script("stop", dir_);
+  started_ = false;
 }
 
 }  // namespace private_cups

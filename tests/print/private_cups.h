@@ -36,6 +36,24 @@ void wait_until_idle();
 // fails the test when that job did not complete.
 std::string printed_bytes(const std::string &queue, Job *job = nullptr);
 
+// A scheduler of the test's own in dir (scripts/cups-test-server), started at
+// construction and stopped at the latest at destruction.
+class OwnScheduler {
+ public:
+  explicit OwnScheduler(std::string dir);
+  ~OwnScheduler() { stop(); }
+  OwnScheduler(const OwnScheduler &) = delete;
+  OwnScheduler &operator=(const OwnScheduler &) = delete;
+
+  bool started() const { return started_; }
+  std::string socket() const { return dir_ + "/sock"; }
+  void stop();
+
+ private:
+  std::string dir_;
+  bool started_;
+};
+
 }  // namespace private_cups
 
 #endif

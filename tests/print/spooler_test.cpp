@@ -106,6 +106,29 @@ TEST_F(Spooler, ClosingWithADocumentOpenCancelsItsJob) {
   EXPECT_EQ(read_file(private_cups::output_file(kOtherQueue)), "before");
 }
 
+// The scheduler goes away in the middle of a document: writes start to fail, and the
+// document ends as a failed job instead of a crash (the dropped connection must not
+// kill the process) or a reported success.
+TEST_F(Spooler, SchedulerGoneMidDocumentFailsTheDocument) {
+  ScratchDir dir;
+  private_cups::OwnScheduler scheduler(dir.path());
+  ASSERT_TRUE(scheduler.started());
+  std::string queue = std::string(kOtherQueue) + "@" + scheduler.socket();
+  HSPL hspl = open(queue.c_str());
+  ASSERT_NE(hspl, 0u);
+  ASSERT_TRUE(SplQmStartDoc(hspl, "interrupted"));
+  std::string line(100, 'x');
+  ASSERT_TRUE(SplQmWrite(hspl, static_cast<LONG>(line.size()), line.data()));
+  scheduler.stop();
+
+  bool failed = false;
+  for (int i = 0; i < 1 << 20 && !failed; ++i)
+    failed = !SplQmWrite(hspl, static_cast<LONG>(line.size()), line.data());
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(SplQmEndDoc(hspl), 0u);
+  EXPECT_TRUE(SplQmClose(hspl));
+}
+
 TEST_F(Spooler, OnlyRawDataIsAccepted) {
   EXPECT_EQ(open(kOtherQueue, "PM_Q_STD"), 0u);
   HSPL hspl = open(kOtherQueue, "");
