@@ -20,6 +20,8 @@ typedef struct _GPFSHELLSTATE {
 BOOL GpfSetShellState(const GPFSHELLSTATE *pState);
 const GPFSHELLSTATE *GpfQueryShellState(VOID);
 
+/* The window's GPFPARMS record is in QWL_USER; at WM_DESTROY it is released with
+ * free(), so the window procedure allocates it with calloc(). */
 MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 VOID GpfDisplayHelp(HWND hwnd);
 /* Shows string-table message Id ("alarm:style text") in a box; returns its MBID_
