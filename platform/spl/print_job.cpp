@@ -109,7 +109,10 @@ extern "C" BOOL APIENTRY SplQmStartDoc(HSPL hspl, PCSZ pszDocName) {
 
   std::string name = spl::job_name(pszDocName);
   queue->job_id = create_job(queue->http.get(), queue->dest, name);
-  if (!queue->job_id) return FALSE;
+  if (!queue->job_id) {
+    queue->http.reset();  // it may have timed out; the next document connects anew
+    return FALSE;
+  }
   if (cupsStartDocument(queue->http.get(), queue->dest.queue.c_str(), queue->job_id, name.c_str(),
                         CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
     abandon_document(*queue);

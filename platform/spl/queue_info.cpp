@@ -66,6 +66,7 @@ extern "C" SPLERR APIENTRY SplQueryDefaultQueue(PSZ pszName, ULONG cbName) {
   if (!http) return NERR_SpoolerNotLoaded;
   const char *name = cupsGetDefault2(http.get());
   if (!name) return spl::last_error();
+  if (!*name) return NERR_QNotFound;  // LPDEST or PRINTER set but empty
   if (std::strlen(name) >= cbName) return NERR_BufTooSmall;
   std::strcpy(pszName, name);
   return 0;
