@@ -38,6 +38,16 @@ struct MessageBoxRequest {
   ULONG style;
 };
 
+// A help panel as the help window shows it. Texts are UTF-8; text keeps the help
+// file's lines ('\n' between them, a blank line between paragraphs).
+struct HelpPanel {
+  HWND instance;             // the help instance (WinCreateHelpInstance's handle)
+  USHORT panel;              // the panel number
+  std::string window_title;  // the instance's title ("Report Preview")
+  std::string title;         // the panel's title (with its number when the instance shows ids)
+  std::string text;
+};
+
 class Driver {
  public:
   virtual ~Driver() = default;
@@ -70,6 +80,14 @@ class Driver {
   virtual ULONG message_box(const MessageBoxRequest &request);
   virtual void alarm(ULONG /*WA_ type*/) {}
   virtual void pointer_changed(HPOINTER) {}
+
+  // Help, for instances of the display thread. help_show: show the instance's help
+  // window (one per instance, titled window_title), now with this panel, and bring
+  // it to the front; Escape closes it. Its keys help and general help commands send
+  // HM_KEYS_HELP and HM_EXT_HELP to the instance, which answers with another
+  // help_show. help_hide: the instance ends; close its window if open.
+  virtual void help_show(const HelpPanel &) {}
+  virtual void help_hide(HWND /*instance*/) {}
 
   // Painting. The display repaints its windows itself (invalidate asks it to); a
   // WM_PAINT that it sends while painting gets its presentation space here.
