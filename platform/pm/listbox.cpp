@@ -284,11 +284,12 @@ std::shared_ptr<ListStorage> listbox_storage_for_caller_thread(Window *w, ULONG 
 }
 
 MRESULT listbox_serve_storage(ListStorage &store, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  (void)hwnd;
   switch (msg) {
     case LM_INSERTITEM: {
       LONG r = store.insert(LONGFROMMP(mp1), static_cast<const char *>(mp2));
       if (r < 0) set_last_error(r == LIT_MEMERROR ? PMERR_NO_SPACE : PMERR_INVALID_INDEX);
+      else if (have_display_driver() && !store.view_pending.exchange(true, std::memory_order_acq_rel))
+        driver().listbox_items_added(hwnd);
       return MRFROMLONG(r);
     }
     case LM_QUERYITEMCOUNT:

@@ -3,8 +3,9 @@
 // boxes recorded and answered at once); the Qt driver under pm/qt/ shows real windows.
 //
 // Threads: the display thread is the thread that created the first message queue
-// while a driver with a display is installed. Every call below except wake() is made
-// on the display thread, and only for windows of the display thread.
+// while a driver with a display is installed. Every call below except wake() and
+// listbox_items_added() is made on the display thread, and only for windows of the
+// display thread.
 #ifndef PELORIN_PM_INTERNAL_DRIVER_H
 #define PELORIN_PM_INTERNAL_DRIVER_H
 
@@ -72,6 +73,9 @@ class Driver {
   virtual void window_changed(HWND, unsigned /*WindowChange bits*/) {}
   virtual void menu_changed(HWND /*menu*/) {}
   virtual void listbox_reset(HWND) {}  // items deleted: the view starts over
+  // Any thread: a list box got new items since the display last caught up (its
+  // storage's view_pending flag was clear). The display shows them on its thread.
+  virtual void listbox_items_added(HWND) {}
   virtual void listbox_selection_changed(HWND) {}
   virtual void switch_entry_changed(HSWITCH, const SWCNTRL &) {}
 

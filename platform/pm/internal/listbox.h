@@ -38,6 +38,10 @@ class ListStorage {
   }
   size_t memory_bytes() const;       // for benchmarks
 
+  // Set by an insert when the display has not yet been told of new items; the display
+  // clears it when it catches up. Keeps the display's wake-ups to one per frame.
+  std::atomic<bool> view_pending{false};
+
  private:
   struct Item {
     const char *text;

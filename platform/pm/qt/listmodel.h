@@ -1,0 +1,36 @@
+// The list box's view model: reads the core's item storage (no copy of the items) and
+// learns of new items at a steady frame rate, announcing each batch in one insert.
+#ifndef PELORIN_PM_QT_LISTMODEL_H
+#define PELORIN_PM_QT_LISTMODEL_H
+
+#include <QAbstractListModel>
+#include <QFont>
+#include <memory>
+
+#include "pm/internal/listbox.h"
+
+namespace pm::qt {
+
+class ListModel : public QAbstractListModel {
+ public:
+  explicit ListModel(std::shared_ptr<ListStorage> store, QObject *parent = nullptr);
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role) const override;
+
+  // Brings the view up to the storage: new items, or a reset when items were deleted
+  // or replaced. Returns true when something changed.
+  bool sync();
+  void reset();
+  void set_char_width(int px) { char_width_ = px; }
+
+ private:
+  std::shared_ptr<ListStorage> store_;
+  int announced_ = 0;
+  uint64_t generation_ = 0;
+  int char_width_ = 7;
+};
+
+}  // namespace pm::qt
+
+#endif

@@ -1,0 +1,558 @@
+// The Qt display driver; see qtdriver.h. Everything here runs on the display thread
+// except wake() and listbox_items_added(), which post an event to it.
+#include "qtdriver.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "cp437.h"
+#include "display_check.h"
+#include "listmodel.h"
+#include "look.h"
+#include "pm/internal/controls.h"
+#include "pm/internal/core.h"
+#include "pm/internal/listbox.h"
+#include "widgets.h"
+
+namespace pm::qt {
+namespace {
+
+constexpr QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 101);
+constexpr QEvent::Type kListEvent = static_cast<QEvent::Type>(QEvent::User + 102);
+constexpr auto kFrameInterval = std::chrono::milliseconds(33);
+constexpr HPS kPaintHps = 2;  // the presentation space of a paint in progress
+constexpr HPOINTER kWaitPointer = 0x100 + SPTR_WAIT;
+
+QtDriver *g_instance = nullptr;
+
+// Qt's harmless complaints on the offscreen platform and without a runtime directory
+// would look like errors to a user; everything else still reaches standard error.
+void message_filter(QtMsgType type, const QMessageLogContext &, const QString &msg) {
+  if (msg.contains("propagateSizeHints") || msg.contains("XDG_RUNTIME_DIR")) return;
+  std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+  if (type == QtFatalMsg) std::abort();
+}
+
+ULONG reply_of(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Ok: return MBID_OK;
+    case QMessageBox::Cancel: return MBID_CANCEL;
+    case QMessageBox::Abort: return MBID_ABORT;
+    case QMessageBox::Retry: return MBID_RETRY;
+    case QMessageBox::Ignore: return MBID_IGNORE;
+    case QMessageBox::Yes: return MBID_YES;
+    case QMessageBox::No: return MBID_NO;
+    case QMessageBox::Help: return MBID_HELP;
+    default: return MBID_CANCEL;
+  }
+}
+
+// The list of a window's class, by the built-in class procedures.
+enum class Kind { Frame, Menu, List, Button, Static, Other };
+Kind kind_of(HWND hwnd) {
+  if (is_frame(hwnd)) return Kind::Frame;
+  if (is_menu(hwnd)) return Kind::Menu;
+  if (is_listbox(hwnd)) return Kind::List;
+  if (is_button(hwnd)) return Kind::Button;
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  Window *w = window_from_handle(hwnd);
+  return w && w->cls && w->cls->proc == static_window_proc() ? Kind::Static : Kind::Other;
+}
+
+std::string window_text(HWND hwnd) {
+  std::string s(static_cast<size_t>(WinQueryWindowTextLength(hwnd)) + 1, '\0');
+  s.resize(static_cast<size_t>(WinQueryWindowText(hwnd, static_cast<LONG>(s.size()), s.data())));
+  return s;
+}
+
+}  // namespace
+
+QtDriver::QtDriver() { g_instance = this; }
+QtDriver::~QtDriver() { g_instance = nullptr; }
+QtDriver &QtDriver::instance() { return *g_instance; }
+
+bool QtDriver::attach() {
+  std::string why;
+  if (!display_available(why)) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    std::exit(1);
+  }
+  qInstallMessageHandler(message_filter);
+  static int argc = 1;
+  static char *argv[] = {program_invocation_short_name, nullptr};
+  app_ = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  app_->installEventFilter(this);
+  if (QScreen *s = QGuiApplication::primaryScreen()) {
+    screen_width_ = s->geometry().width();
+    screen_height_ = s->geometry().height();
+  }
+  QFontMetrics fm(QApplication::font());
+  char_width_ = fm.averageCharWidth();
+  char_height_ = fm.height();
+  menu_height_ = QMenuBar().sizeHint().height();
+  QObject::connect(app_.get(), &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    HWND h = hwnd_of(now);
+    if (h) set_focus_window(h, true);
+  });
+  return true;
+}
+
+void QtDriver::detach() {
+  for (auto &[hwnd, peer] : peers_) delete peer.widget;
+  peers_.clear();
+  by_widget_.clear();
+  if (app_) app_->removeEventFilter(this);
+  app_.reset();
+}
+
+// ---- the event loop ---------------------------------------------------------------
+
+void QtDriver::wait(int timeout_ms) {
+  if (timeout_ms == 0) {
+    poll();
+    return;
+  }
+  // A wake posts an event, so this returns as soon as the core has work.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtDriver::wake() {
+  if (!wake_pending_.exchange(true, std::memory_order_acq_rel))
+    QCoreApplication::postEvent(this, new QEvent(kWakeEvent), Qt::HighEventPriority);
+}
+
+void QtDriver::poll() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+bool QtDriver::event(QEvent *e) {
+  if (e->type() == kWakeEvent) {
+    wake_pending_.store(false, std::memory_order_release);
+    // Messages sent from other threads are served here too, so they keep flowing in
+    // Qt's own nested loops (a message box, a menu, a window being resized).
+    if (Queue *q = current_queue()) process_sent_messages(q);
+    return true;
+  }
+  if (e->type() == kListEvent) {
+    auto since = std::chrono::steady_clock::now() - last_list_sync_;
+    if (since >= kFrameInterval) {
+      sync_lists();
+    } else if (!list_timer_armed_) {
+      list_timer_armed_ = true;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kFrameInterval - since);
+      QTimer::singleShot(left, this, [this] {
+        list_timer_armed_ = false;
+        sync_lists();
+      });
+    }
+    return true;
+  }
+  return QObject::event(e);
+}
+
+// ---- windows ----------------------------------------------------------------------
+
+HWND QtDriver::hwnd_of(const QWidget *w) const {
+  // The nearest widget of ours, without leaving the widget's own top-level window.
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    auto it = by_widget_.find(w);
+    if (it != by_widget_.end()) return it->second;
+  }
+  return 0;
+}
+
+HWND QtDriver::frame_of(const QWidget *w) const {
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (w->isWindow()) break;
+  HWND h = hwnd_of(w);
+  return h && is_frame(h) ? h : 0;
+}
+
+QWidget *QtDriver::widget_of(HWND hwnd) const {
+  auto it = peers_.find(hwnd);
+  return it == peers_.end() ? nullptr : it->second.widget.data();
+}
+
+void QtDriver::window_created(HWND hwnd) {
+  HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+  if (parent == HWND_OBJECT) return;  // object windows are never shown
+  QWidget *parent_widget = parent == HWND_DESKTOP ? nullptr : widget_of(parent);
+  if (parent != HWND_DESKTOP && !parent_widget) return;
+  Peer peer;
+  switch (kind_of(hwnd)) {
+    case Kind::Menu: {
+      auto *bar = new QMenuBar(parent_widget);
+      bar->setNativeMenuBar(false);
+      peer.widget = bar;
+      peer.bar = bar;
+      break;
+    }
+    case Kind::List: {
+      auto *list = new ListWidget(hwnd, parent_widget);
+      peer.model = new ListModel(listbox_storage(hwnd), list);
+      peer.model->set_char_width(QFontMetrics(list->font()).horizontalAdvance(QChar('0')));
+      list->setModel(peer.model);
+      peer.widget = list;
+      break;
+    }
+    case Kind::Button:
+      peer.widget = new ButtonWidget(hwnd, parent_widget);
+      break;
+    case Kind::Static:
+      peer.widget = new QLabel(parent_widget);
+      break;
+    case Kind::Frame:
+    case Kind::Other:  // a frame, or a window of a program's own class
+      peer.widget = parent_widget ? static_cast<QWidget *>(new ClientWidget(hwnd, parent_widget))
+                                  : static_cast<QWidget *>(new FrameWidget(hwnd));
+      break;
+  }
+  by_widget_[peer.widget] = hwnd;
+  peers_[hwnd] = peer;
+  apply_presparams(hwnd);
+  window_changed(hwnd, kChangeText | kChangeGeometry | kChangeEnabled);
+  // Children follow their parent's visibility; a top-level window waits to be shown.
+  peer.widget->setVisible(parent_widget && (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_VISIBLE));
+}
+
+void QtDriver::window_destroyed(HWND hwnd) {
+  auto it = peers_.find(hwnd);
+  if (it == peers_.end()) return;
+  QWidget *w = it->second.widget;
+  by_widget_.erase(w);
+  peers_.erase(it);
+  if (w) {
+    w->hide();
+    w->deleteLater();
+  }
+}
+
+QRect QtDriver::qt_rect(HWND hwnd) const {
+  SWP swp, parent_swp;
+  WinQueryWindowPos(hwnd, &swp);
+  HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+  LONG parent_cy = parent == HWND_DESKTOP ? screen_height_ : (WinQueryWindowPos(parent, &parent_swp), parent_swp.cy);
+  return QRect(swp.x, parent_cy - (swp.y + swp.cy), swp.cx, swp.cy);
+}
+
+void QtDriver::apply_geometry(HWND hwnd) {
+  QWidget *w = widget_of(hwnd);
+  if (!w) return;
+  QRect r = qt_rect(hwnd);
+  if (w->geometry() != r) w->setGeometry(r);
+  // Positions count from the parent's bottom edge: a new height moves the children.
+  for (HWND c = WinQueryWindow(hwnd, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT))
+    if (QWidget *cw = widget_of(c)) {
+      QRect cr = qt_rect(c);
+      if (cw->geometry() != cr) cw->setGeometry(cr);
+    }
+}
+
+void QtDriver::frame_geometry_changed(HWND frame, QWidget *w) {
+  if (!w->isVisible() || w->isMinimized()) return;
+  QRect g = w->geometry();
+  SWP swp;
+  WinQueryWindowPos(frame, &swp);
+  LONG y = screen_height_ - (g.y() + g.height());
+  if (swp.x == g.x() && swp.y == y && swp.cx == g.width() && swp.cy == g.height()) return;
+  set_window_rect(frame, g.x(), y, g.width(), g.height(), true);
+  apply_geometry(frame);
+}
+
+void QtDriver::frame_state_changed(HWND frame, QWidget *w) {
+  ULONG fl = w->isMinimized() ? SWP_MINIMIZE : w->isMaximized() ? SWP_MAXIMIZE : SWP_RESTORE;
+  apply_window_pos(frame, 0, 0, 0, 0, 0, fl, true);
+}
+
+void QtDriver::window_changed(HWND hwnd, unsigned changes) {
+  QWidget *w = widget_of(hwnd);
+  if (!w) return;
+  ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+  if (changes & kChangeText) {
+    std::string text = window_text(hwnd);
+    if (w->isWindow()) w->setWindowTitle(from_cp437(text));
+    else if (auto *b = qobject_cast<QPushButton *>(w)) b->setText(mnemonic_text(text.c_str()));
+    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(from_cp437(text));
+  }
+  if (changes & kChangeGeometry) apply_geometry(hwnd);
+  if (changes & kChangeEnabled) w->setEnabled(!(style & WS_DISABLED));
+  if (changes & kChangePresParams) apply_presparams(hwnd);
+  if (changes & kChangeZOrder) w->raise();
+  if (changes & kChangeIcon) {
+    const BYTE *data;
+    ULONG size;
+    QPixmap icon;
+    if (pointer_image(frame_icon(hwnd), &data, &size) && icon.loadFromData(data, size)) w->setWindowIcon(icon);
+  }
+  if (changes & kChangeState) {
+    SWP swp;
+    WinQueryWindowPos(hwnd, &swp);
+    if (swp.fl & SWP_MINIMIZE) w->showMinimized();
+    else if (swp.fl & SWP_MAXIMIZE) w->showMaximized();
+    else if (w->isMinimized() || w->isMaximized()) w->showNormal();
+  }
+  if (changes & kChangeVisibility) {
+    bool visible = style & WS_VISIBLE;
+    w->setVisible(visible);
+    if (visible && w->isWindow()) {
+      w->raise();
+      w->activateWindow();
+    }
+  }
+  if (changes & kChangeActive) {
+    w->raise();
+    w->activateWindow();
+  }
+  if ((changes & kChangeFocus) && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtDriver::apply_presparams(HWND hwnd) {
+  QWidget *w = widget_of(hwnd);
+  if (!w) return;
+  char font[64] = {};
+  if (WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof font - 1, font, QPF_NOINHERIT)) {
+    w->setFont(font_from_name(QString::fromLatin1(font)));
+    if (auto it = peers_.find(hwnd); it != peers_.end() && it->second.model)
+      it->second.model->set_char_width(QFontMetrics(w->font()).horizontalAdvance(QChar('0')));
+  }
+  QPalette pal = w->palette();
+  auto colour = [&](ULONG id, QPalette::ColorRole role1, QPalette::ColorRole role2) {
+    LONG index;
+    if (WinQueryPresParam(hwnd, id, 0, nullptr, sizeof index, &index, QPF_NOINHERIT) == sizeof index) {
+      pal.setColor(role1, colour_from_index(index));
+      pal.setColor(role2, colour_from_index(index));
+    }
+  };
+  colour(PP_BACKGROUNDCOLORINDEX, QPalette::Base, QPalette::Window);
+  colour(PP_FOREGROUNDCOLORINDEX, QPalette::Text, QPalette::WindowText);
+  colour(PP_HILITEBACKGROUNDCOLORINDEX, QPalette::Highlight, QPalette::AlternateBase);
+  colour(PP_HILITEFOREGROUNDCOLORINDEX, QPalette::HighlightedText, QPalette::HighlightedText);
+  w->setPalette(pal);
+}
+
+// ---- menus ------------------------------------------------------------------------
+
+void QtDriver::menu_changed(HWND menu) {
+  auto it = peers_.find(menu);
+  if (it == peers_.end() || !it->second.bar) return;
+  rebuild_menu(menu, it->second.bar);
+}
+
+void QtDriver::rebuild_menu(HWND menu, QMenuBar *bar) {
+  // Items keep their QAction when only text or attributes changed, so a menu that is
+  // open while a thread grays an item does not close under the user.
+  std::vector<MenuItemView> items = menu_items(menu);
+  QList<QAction *> actions = bar->actions();
+  bool same = actions.size() == static_cast<qsizetype>(items.size());
+  for (size_t i = 0; same && i < items.size(); ++i) same = actions[i]->data().toInt() == items[i].item.id;
+  if (!same) {
+    bar->clear();
+    for (const MenuItemView &it : items) {
+      QAction *a;
+      if (it.item.hwndSubMenu) {
+        auto *sub = bar->addMenu(mnemonic_text(it.text.c_str()));
+        for (const MenuItemView &si : menu_items(it.item.hwndSubMenu)) {
+          QAction *sa = sub->addAction(mnemonic_text(si.text.c_str()));
+          HWND submenu = it.item.hwndSubMenu;
+          USHORT id = si.item.id;
+          sa->setData(id);
+          sa->setEnabled(!(si.item.afAttribute & MIA_DISABLED));
+          QObject::connect(sa, &QAction::triggered, this,
+                           [submenu, id] { WinSendMsg(submenu, MM_CHOOSEITEM, MPFROMSHORT(id), nullptr); });
+        }
+        a = sub->menuAction();
+      } else {
+        a = bar->addAction(mnemonic_text(it.text.c_str()));
+        USHORT id = it.item.id;
+        QObject::connect(a, &QAction::triggered, this,
+                         [menu, id] { WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(id), nullptr); });
+      }
+      a->setData(it.item.id);
+    }
+    actions = bar->actions();
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    actions[i]->setText(mnemonic_text(items[i].text.c_str()));
+    actions[i]->setEnabled(!(items[i].item.afAttribute & MIA_DISABLED));
+    if (QMenu *sub = actions[i]->menu()) {
+      std::vector<MenuItemView> subitems = menu_items(items[i].item.hwndSubMenu);
+      QList<QAction *> sa = sub->actions();
+      for (qsizetype k = 0; k < sa.size() && k < static_cast<qsizetype>(subitems.size()); ++k)
+        sa[k]->setEnabled(!(subitems[k].item.afAttribute & MIA_DISABLED));
+    }
+  }
+}
+
+// ---- list boxes -------------------------------------------------------------------
+
+void QtDriver::listbox_items_added(HWND) {
+  if (!lists_pending_.exchange(true, std::memory_order_acq_rel)) QCoreApplication::postEvent(this, new QEvent(kListEvent));
+}
+
+void QtDriver::listbox_reset(HWND hwnd) {
+  auto it = peers_.find(hwnd);
+  if (it != peers_.end() && it->second.model) it->second.model->reset();
+}
+
+void QtDriver::sync_lists() {
+  lists_pending_.store(false, std::memory_order_release);
+  last_list_sync_ = std::chrono::steady_clock::now();
+  for (auto &[hwnd, peer] : peers_) {
+    if (!peer.model) continue;
+    // Clear the flag first: an insert that lands after this sync asks again.
+    if (auto store = listbox_storage(hwnd)) store->view_pending.store(false, std::memory_order_release);
+    peer.model->sync();
+  }
+}
+
+void QtDriver::list_enter(HWND list) {
+  HWND owner = WinQueryWindow(list, QW_OWNER);
+  if (owner) WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(list, QWS_ID), LN_ENTER), MPFROMHWND(list));
+}
+
+// ---- keys -------------------------------------------------------------------------
+
+bool QtDriver::eventFilter(QObject *watched, QEvent *e) {
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType())
+    return handle_key(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(e));
+  return false;
+}
+
+bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
+  HWND hwnd = hwnd_of(target);
+  if (!hwnd) return false;  // not one of ours (a message box, the help window)
+  HWND frame = frame_of(target);
+  auto params = char_params(*e);
+  if (!params) return false;
+  if (frame) {
+    QMSG q{hwnd, WM_CHAR, params->mp1, params->mp2, 0, {}, 0};
+    if (WinTranslateAccel(0, frame, WinQueryAccelTable(0, frame), &q)) return true;
+    if (params->vkey == VK_F1) {
+      WinPostMsg(frame, WM_HELP, MPFROMSHORT(0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+      return true;
+    }
+  }
+  // Dialog keys go to the window as WM_CHAR (the kit's keyboard handling); the list
+  // keeps its own scrolling keys.
+  switch (params->vkey) {
+    case VK_ESC:
+    case VK_TAB:
+    case VK_BACKTAB:
+      WinSendMsg(hwnd, WM_CHAR, params->mp1, params->mp2);
+      return true;
+    case VK_NEWLINE:
+    case VK_ENTER:
+      if (is_listbox(hwnd)) list_enter(hwnd);
+      else WinSendMsg(hwnd, WM_CHAR, params->mp1, params->mp2);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- task list, boxes, alarms, pointers -------------------------------------------
+
+void QtDriver::switch_entry_changed(HSWITCH, const SWCNTRL &entry) {
+  if (QWidget *w = widget_of(entry.hwnd); w && w->isWindow())
+    w->setWindowIconText(from_cp437(std::string_view(entry.szSwtitle, strnlen(entry.szSwtitle, sizeof entry.szSwtitle))));
+}
+
+ULONG QtDriver::message_box(const MessageBoxRequest &r) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (r.style & 0x00F0) {
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_WARNING: icon = QMessageBox::Warning; break;
+    case MB_INFORMATION: icon = QMessageBox::Information; break;
+    case MB_ERROR: icon = QMessageBox::Critical; break;
+  }
+  QMessageBox::StandardButtons buttons;
+  switch (r.style & 0x000F) {
+    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MB_RETRYCANCEL: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MB_ABORTRETRYIGNORE: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
+    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MB_CANCEL: buttons = QMessageBox::Cancel; break;
+    default: buttons = QMessageBox::Ok; break;  // MB_OK, MB_ENTER
+  }
+  if (r.style & MB_HELP) buttons |= QMessageBox::Help;
+  QWidget *owner = widget_of(r.owner);
+  QWidget *top = owner ? owner->window() : nullptr;
+  QMessageBox box(icon, from_cp437(r.caption), from_cp437(r.text), buttons, top);
+  box.setObjectName(QStringLiteral("pm-message-box-%1").arg(r.id));
+  // Without a window manager a new window is never active: make it so, or keys go
+  // nowhere.
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
+  auto reply = static_cast<QMessageBox::StandardButton>(box.exec());
+  if (top) top->activateWindow();
+  ULONG id = reply_of(reply);
+  if ((r.style & 0x000F) == MB_ENTER || (r.style & 0x000F) == MB_ENTERCANCEL)
+    if (id == MBID_OK) id = MBID_ENTER;
+  return id;
+}
+
+void QtDriver::alarm(ULONG) { QApplication::beep(); }
+
+void QtDriver::pointer_changed(HPOINTER hptr) {
+  bool wait = hptr == kWaitPointer;
+  if (wait == wait_cursor_) return;
+  wait_cursor_ = wait;
+  if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+// ---- painting ---------------------------------------------------------------------
+
+void QtDriver::invalidate(HWND hwnd) {
+  if (QWidget *w = widget_of(hwnd)) w->update();
+}
+
+void QtDriver::paint_window(HWND hwnd, QPainter &painter) {
+  QPainter *outer = painter_;
+  HWND outer_hwnd = painting_;
+  painter_ = &painter;
+  painting_ = hwnd;
+  if (local_window_proc(hwnd)) call_window_proc(hwnd, WM_PAINT, nullptr, nullptr);
+  painter_ = outer;
+  painting_ = outer_hwnd;
+}
+
+HPS QtDriver::begin_paint(HWND hwnd, RECTL *) {
+  if (painter_ && painting_ == hwnd) return kPaintHps;
+  invalidate(hwnd);  // asked outside a paint event: Qt paints it soon
+  return 1;
+}
+
+void QtDriver::end_paint(HPS) {}
+
+void QtDriver::fill_rect(HPS hps, const RECTL &r, LONG colour) {
+  if (hps != kPaintHps || !painter_) return;
+  int h = painter_->device()->height();
+  painter_->fillRect(QRect(r.xLeft, h - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom), colour_from_index(colour));
+}
+
+LONG QtDriver::screen_width() const { return screen_width_; }
+LONG QtDriver::screen_height() const { return screen_height_; }
+LONG QtDriver::default_char_width() const { return char_width_; }
+LONG QtDriver::default_char_height() const { return char_height_; }
+LONG QtDriver::menu_bar_height() const { return menu_height_; }
+
+// Installed when the program starts, before its first message queue exists.
+namespace {
+const bool g_installed = [] {
+  install_driver(std::make_unique<QtDriver>());
+  return true;
+}();
+}  // namespace
+
+}  // namespace pm::qt
