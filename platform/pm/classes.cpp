@@ -10,11 +10,11 @@ namespace pm {
 void register_builtin_classes() {
   static std::once_flag once;
   std::call_once(once, [] {
-    add_builtin_class(WC_FRAME, frame_window_proc(), CS_FRAME);
-    add_builtin_class(WC_MENU, menu_window_proc(), 0);
-    add_builtin_class(WC_BUTTON, button_window_proc(), 0);
-    add_builtin_class(WC_STATIC, static_window_proc(), 0);
-    add_builtin_class(WC_LISTBOX, listbox_window_proc(), 0);
+    add_builtin_class(WC_FRAME, frame_window_proc(), CS_FRAME, make_frame_state);
+    add_builtin_class(WC_MENU, menu_window_proc(), 0, make_menu_state);
+    add_builtin_class(WC_BUTTON, button_window_proc(), 0, nullptr);
+    add_builtin_class(WC_STATIC, static_window_proc(), 0, nullptr);
+    add_builtin_class(WC_LISTBOX, listbox_window_proc(), 0, make_listbox_state);
   });
 }
 

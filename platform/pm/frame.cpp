@@ -54,10 +54,9 @@ MRESULT EXPENTRY frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   switch (msg) {
     case WM_CREATE: {
-      auto st = std::make_unique<FrameState>();
-      if (auto *cd = static_cast<const FRAMECDATA *>(PVOIDFROMMP(mp1))) st->create_flags = cd->flCreateFlags;
       std::lock_guard<std::recursive_mutex> g(window_lock());
-      if (Window *w = window_from_handle(hwnd)) w->control = std::move(st);
+      FrameState *st = state_of(window_from_handle(hwnd));
+      if (auto *cd = static_cast<const FRAMECDATA *>(PVOIDFROMMP(mp1)); st && cd) st->create_flags = cd->flCreateFlags;
       return MRFROMLONG(FALSE);
     }
     case WM_SIZE:
@@ -82,6 +81,7 @@ MRESULT EXPENTRY frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 PFNWP frame_window_proc() { return frame_proc; }
+std::unique_ptr<ControlState> make_frame_state() { return std::make_unique<FrameState>(); }
 
 bool is_frame(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "pm/internal/controls.h"
 #include "pm/internal/core.h"
 #include "pm/internal/driver.h"
 #include "pm/internal/listbox.h"
@@ -208,11 +209,6 @@ MRESULT EXPENTRY listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return listbox_serve_storage(*store, hwnd, msg, mp1, mp2);
   }
   switch (msg) {
-    case WM_CREATE: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      if (Window *w = window_from_handle(hwnd)) w->control = std::make_unique<ListBoxState>();
-      return MRFROMLONG(FALSE);
-    }
     case LM_SELECTITEM:
       return select_item(hwnd, LONGFROMMP(mp1), mp2 != nullptr);
     case LM_QUERYSELECTION: {
@@ -321,5 +317,6 @@ MRESULT listbox_serve_storage(ListStorage &store, HWND hwnd, ULONG msg, MPARAM m
 }
 
 PFNWP listbox_window_proc() { return listbox_proc; }
+std::unique_ptr<ControlState> make_listbox_state() { return std::make_unique<ListBoxState>(); }
 
 }  // namespace pm

@@ -77,11 +77,6 @@ MRESULT EXPENTRY menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   USHORT id = SHORT1FROMMP(mp1);
   bool deep = SHORT2FROMMP(mp1) != 0;
   switch (msg) {
-    case WM_CREATE: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      if (Window *w = window_from_handle(hwnd)) w->control = std::make_unique<MenuState>();
-      return MRFROMLONG(FALSE);
-    }
     case WM_DESTROY: {
       // Submenus are windows of their own under the object window: they go with us.
       for (const MenuItemView &it : menu_items(hwnd))
@@ -184,6 +179,7 @@ MRESULT EXPENTRY menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 PFNWP menu_window_proc() { return menu_proc; }
+std::unique_ptr<ControlState> make_menu_state() { return std::make_unique<MenuState>(); }
 
 bool is_menu(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());

@@ -146,7 +146,7 @@ const ClassInfo *find_class(const char *name) {
   return nullptr;
 }
 
-void add_builtin_class(const char *name, PFNWP proc, ULONG style) {
+void add_builtin_class(const char *name, PFNWP proc, ULONG style, std::unique_ptr<ControlState> (*make_state)()) {
   std::lock_guard<std::recursive_mutex> g(window_lock());
   for (auto &c : classes())
     if (c->name == name) return;
@@ -156,6 +156,7 @@ void add_builtin_class(const char *name, PFNWP proc, ULONG style) {
   c->style = style;
   c->window_bytes = 8;
   c->builtin = true;
+  c->make_state = make_state;
   classes().push_back(std::move(c));
 }
 
@@ -235,6 +236,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     w->cx = cx;
     w->cy = cy;
     w->words.assign(cls->window_bytes, 0);
+    if (cls->make_state) w->control = cls->make_state();
     parse_presparams(*w, static_cast<const PRESPARAMS *>(pPresParams));
     hwnd = window_table().add(w);
     if (!hwnd) {

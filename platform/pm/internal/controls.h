@@ -3,10 +3,11 @@
 #ifndef PELORIN_PM_INTERNAL_CONTROLS_H
 #define PELORIN_PM_INTERNAL_CONTROLS_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "pm/pmwin.h"
+#include "pm/internal/core.h"
 
 namespace pm {
 
@@ -15,6 +16,9 @@ PFNWP menu_window_proc();
 PFNWP button_window_proc();
 PFNWP listbox_window_proc();
 PFNWP static_window_proc();
+std::unique_ptr<ControlState> make_frame_state();
+std::unique_ptr<ControlState> make_menu_state();
+std::unique_ptr<ControlState> make_listbox_state();
 
 // A window of one of the built-in classes (by its procedure, so a subclassed window
 // counts as what it was made as).

@@ -133,17 +133,19 @@ MRESULT call_on_queue(Queue *q, MRESULT (*fn)(void *), void *ctx);
 void request_shutdown();
 
 // ---- windows -------------------------------------------------------------------
+// Per-class state of the built-in controls (frame, menu, list box, button).
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+
 struct ClassInfo {
   std::string name;
   PFNWP proc = nullptr;
   ULONG style = 0;
   ULONG window_bytes = 0;
   bool builtin = false;
-};
-
-// Per-class state of the built-in controls (frame, menu, list box, button).
-struct ControlState {
-  virtual ~ControlState() = default;
+  // A built-in control's state, made with the window, before anyone sees it.
+  std::unique_ptr<ControlState> (*make_state)() = nullptr;
 };
 
 struct Window {
@@ -190,7 +192,7 @@ BOOL apply_window_pos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, 
 void set_window_rect(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, bool from_driver);
 BOOL set_focus_window(HWND hwnd, bool from_driver);
 BOOL set_active_window(HWND hwnd, bool from_driver);
-void add_builtin_class(const char *name, PFNWP proc, ULONG style);
+void add_builtin_class(const char *name, PFNWP proc, ULONG style, std::unique_ptr<ControlState> (*make_state)());
 bool queue_is_gui_for(HWND hwnd);  // the window belongs to the display thread
 // Tells the display driver what changed about a window of the display thread.
 void notify_window_changed(HWND hwnd, unsigned change);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 #include "cp437.h"
 #include "display_check.h"
+#include "helpwindow.h"
 #include "listmodel.h"
 #include "look.h"
 #include "pm/internal/controls.h"
@@ -107,6 +109,7 @@ bool QtDriver::attach() {
 }
 
 void QtDriver::detach() {
+  help_windows_.clear();
   for (auto &[hwnd, peer] : peers_) delete peer.widget;
   peers_.clear();
   by_widget_.clear();
@@ -493,15 +496,27 @@ ULONG QtDriver::message_box(const MessageBoxRequest &r) {
     box.raise();
     box.activateWindow();
   });
-  auto reply = static_cast<QMessageBox::StandardButton>(box.exec());
+  box.exec();
   if (top) top->activateWindow();
-  ULONG id = reply_of(reply);
+  // Closed without a button (Escape, the close box): Cancel where there is one, else
+  // the box's only answer.
+  QAbstractButton *clicked = box.clickedButton();
+  ULONG id = clicked ? reply_of(box.standardButton(clicked))
+                     : (buttons & QMessageBox::Cancel) ? MBID_CANCEL : reply_of(QMessageBox::Ok);
   if ((r.style & 0x000F) == MB_ENTER || (r.style & 0x000F) == MB_ENTERCANCEL)
     if (id == MBID_OK) id = MBID_ENTER;
   return id;
 }
 
 void QtDriver::alarm(ULONG) { QApplication::beep(); }
+
+void QtDriver::help_show(const HelpPanel &panel) {
+  auto &w = help_windows_[panel.instance];
+  if (!w) w = std::make_unique<HelpWindow>(panel.instance);
+  w->show_panel(panel);
+}
+
+void QtDriver::help_hide(HWND instance) { help_windows_.erase(instance); }
 
 void QtDriver::pointer_changed(HPOINTER hptr) {
   bool wait = hptr == kWaitPointer;

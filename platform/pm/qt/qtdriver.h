@@ -20,6 +20,7 @@ class QPainter;
 
 namespace pm::qt {
 
+class HelpWindow;
 class ListModel;
 
 class QtDriver final : public Driver, public QObject {
@@ -45,6 +46,8 @@ class QtDriver final : public Driver, public QObject {
   ULONG message_box(const MessageBoxRequest &request) override;
   void alarm(ULONG) override;
   void pointer_changed(HPOINTER) override;
+  void help_show(const HelpPanel &panel) override;
+  void help_hide(HWND instance) override;
   void invalidate(HWND) override;
   HPS begin_paint(HWND, RECTL *) override;
   void end_paint(HPS) override;
@@ -85,6 +88,7 @@ class QtDriver final : public Driver, public QObject {
   std::unique_ptr<QApplication> app_;
   std::unordered_map<HWND, Peer> peers_;
   std::unordered_map<const QWidget *, HWND> by_widget_;
+  std::unordered_map<HWND, std::unique_ptr<HelpWindow>> help_windows_;
   std::atomic<bool> wake_pending_{false};
   std::atomic<bool> lists_pending_{false};
   bool list_timer_armed_ = false;

@@ -1,0 +1,179 @@
+// The Qt display driver in one process on Qt's offscreen platform: windows become
+// widgets, list inserts from another thread reach the view, menu graying from another
+// thread reaches the menu bar, message boxes asked from a worker are shown and
+// answered, keys become accelerator commands, resizing reaches the core.
+#include <QAbstractItemModel>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "gpf/gpf.h"
+#include "pm/internal/core.h"
+#include "pm/pmres.h"
+#include "pm/qt/cp437.h"
+#include "pm/qt/qtdriver.h"
+#include "pmtest.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const MENUTITEM kItems[] = {{10006, "E~xit", MIS_TEXT, 0, nullptr}, {10007, "~Print", MIS_TEXT, MIA_DISABLED, nullptr}};
+const MENUTEMPLATE kMenu = {2, kItems};
+const ACCEL kAccels[] = {{AF_VIRTUALKEY, VK_F3, 10006}};
+const ACCELTEMPLATE kAccelTable = {1, kAccels};
+const PMRESOURCE kResources[] = {{RT_MENU, 10004, &kMenu}, {RT_ACCELTABLE, 10004, &kAccelTable}};
+PM_RESOURCES(kResources);
+
+// Serves the queue and Qt until cond() holds; false after the time limit.
+bool pump_until(HAB hab, std::function<bool()> cond, std::chrono::milliseconds limit = 10s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QMSG q;
+    while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) {
+      t_dispatching_posted = true;
+      WinDispatchMsg(hab, &q);
+      t_dispatching_posted = false;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+class QtDriverTest : public PmTest {
+ protected:
+  void SetUp() override {
+    PmTest::SetUp();
+    frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Report Preview", 0, 50, 60, 600, 400, 0, HWND_TOP, 10004,
+                            nullptr, nullptr);
+    menu = WinLoadMenu(frame, 0, 10004);
+    WinSetAccelTable(hab, WinLoadAccelTable(hab, 0, 10004), frame);
+    client = make_window(frame, FID_CLIENT, frame);
+    list = WinCreateWindow(client, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 300, 200, client, HWND_TOP, 10005, nullptr,
+                           nullptr);
+    WinSendMsg(frame, WM_UPDATEFRAME, nullptr, nullptr);
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+    WinSetFocus(HWND_DESKTOP, list);
+    ASSERT_TRUE(pump_until(hab, [&] { return driver().widget_of(frame)->isVisible(); }));
+    recording_log().take();
+  }
+  void TearDown() override {
+    WinDestroyWindow(frame);
+    PmTest::TearDown();
+  }
+  static pm::qt::QtDriver &driver() { return pm::qt::QtDriver::instance(); }
+  QListView *view() { return qobject_cast<QListView *>(driver().widget_of(list)); }
+  QAction *action(int id) {
+    for (QAction *a : qobject_cast<QMenuBar *>(driver().widget_of(menu))->actions())
+      if (a->data().toInt() == id) return a;
+    return nullptr;
+  }
+  HWND frame = 0, menu = 0, client = 0, list = 0;
+};
+
+TEST_F(QtDriverTest, WindowsBecomeWidgetsInTheOldDesktopsCoordinates) {
+  QWidget *f = driver().widget_of(frame);
+  EXPECT_EQ(f->windowTitle(), "Report Preview");
+  LONG screen_cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  EXPECT_EQ(f->geometry(), QRect(50, screen_cy - (60 + 400), 600, 400));  // origin lower left, y up
+  QWidget *c = driver().widget_of(client);
+  SWP swp;
+  WinQueryWindowPos(client, &swp);
+  EXPECT_EQ(c->geometry(), QRect(0, 400 - swp.cy, 600, swp.cy));  // below the menu bar
+  EXPECT_EQ(action(10006)->text(), "E&xit");
+  EXPECT_TRUE(action(10006)->isEnabled());
+  EXPECT_FALSE(action(10007)->isEnabled());
+}
+
+TEST_F(QtDriverTest, InsertsAndGrayingFromAnotherThreadReachTheView) {
+  Watchdog wd(60s);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    HAB h = WinInitialize(0);
+    HMQ q = WinCreateMsgQueue(h, 0);
+    for (int i = 0; i < 5000; ++i)
+      WinSendDlgItemMsg(client, 10005, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(i == 7 ? "\xC6\xCD\xCD\xB5" : "line"));
+    GpfMenuGray(client, 10007, FALSE);  // a cross-thread send: served by the display loop
+    done = true;
+    WinDestroyMsgQueue(q);
+    WinTerminate(h);
+  });
+  EXPECT_TRUE(pump_until(hab, [&] { return done && view()->model()->rowCount() == 5000; }));
+  reader.join();
+  EXPECT_TRUE(action(10007)->isEnabled());
+  EXPECT_EQ(view()->model()->data(view()->model()->index(7, 0)).toString(), QString::fromUtf8("╞══╡"));
+}
+
+TEST_F(QtDriverTest, MessageBoxAskedFromAWorkerIsShownAndAnswered) {
+  Watchdog wd(60s);
+  std::atomic<ULONG> reply{0};
+  std::thread worker([&] {
+    HAB h = WinInitialize(0);
+    HMQ q = WinCreateMsgQueue(h, 0);
+    reply = WinMessageBox(HWND_DESKTOP, frame, "Printing is complete.", "Report Preview", 10020,
+                          MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    WinDestroyMsgQueue(q);
+    WinTerminate(h);
+  });
+  QString seen;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+      seen = box->text() + "|" + box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  closer.start(20);
+  EXPECT_TRUE(pump_until(hab, [&] { return reply.load() != 0; }));
+  worker.join();
+  EXPECT_EQ(reply.load(), ULONG(MBID_OK));
+  EXPECT_EQ(seen, "Printing is complete.|Report Preview");
+}
+
+TEST_F(QtDriverTest, KeysBecomeAcceleratorCommandsAndTheCloseBoxAsksTheProgram) {
+  QTest::keyClick(view(), Qt::Key_F3);
+  QWidget *f = driver().widget_of(frame);
+  f->close();
+  pump_until(hab, [] { return false; }, 100ms);
+  auto log = recording_log().take();
+  std::vector<MsgRecord> commands;
+  for (auto &r : log)
+    if (r.msg == WM_COMMAND || r.msg == WM_CLOSE) commands.push_back(r);
+  expect_sequence(commands,
+                  {{WM_COMMAND, false, true, MPFROMSHORT(10006), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE)}, {WM_CLOSE, false}},
+                  "F3 and the close box, posted to the frame and passed on to the client");
+  EXPECT_TRUE(f->isVisible());  // closing is the program's decision
+}
+
+TEST_F(QtDriverTest, ResizingTheWindowResizesItInTheCore) {
+  QWidget *f = driver().widget_of(frame);
+  f->resize(800, 500);
+  pump_until(hab, [] { return false; }, 100ms);
+  SWP swp;
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.cx, 800);
+  EXPECT_EQ(swp.cy, 500);
+  WinQueryWindowPos(client, &swp);
+  EXPECT_EQ(swp.cx, 800);
+  EXPECT_EQ(driver().widget_of(client)->size(), QSize(800, swp.cy));
+  bool sized = false;
+  for (auto &r : recording_log().take()) sized |= r.hwnd == client && r.msg == WM_SIZE;
+  EXPECT_TRUE(sized);
+}
+
+TEST(Cp437, MapsReportBytesForDisplayOnly) {
+  EXPECT_EQ(pm::qt::from_cp437("\xC6\xCD\xB5"), QString::fromUtf8("╞═╡"));
+  EXPECT_EQ(pm::qt::from_cp437("a\xFF" "b"), QString::fromUtf8("a\u00A0b"));
+  EXPECT_EQ(pm::qt::from_cp437("\x81\xE1"), QString::fromUtf8("üß"));
+}
+
+}  // namespace
