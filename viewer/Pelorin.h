@@ -10,7 +10,7 @@
 extern LONG Argc;                  // argument count given to main
 extern PSZ *Argv;                  // argument vector given to main; view_title may advance its entries
 extern HMODULE hmodPelorin;        // resource module: 0, the program itself
-extern PCSZ szTaskList;            // "Report Preview": task-list and help window title
+extern PSZ szTaskList;             // "Report Preview": task-list and help window title
 extern HAB habMainTask;            // anchor block of the main thread
 extern HMQ hmqMainTask;            // message queue of the main thread
 extern HWND hwndHelp;              // help instance; 0 while help is not available
@@ -29,6 +29,15 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_MSG_PRINTFAILED 10021
 
 // ---- start-up and shutdown (Pelorin.cpp) ----------------------------------------
+// The program's run, in three parts that main (PelorinMain.cpp) calls in order
+// before it ends the process: start-up up to the shown main window (FALSE when it
+// ended the window system again: a kit of the wrong level, or no main window), the
+// message loop until WM_QUIT, and shutdown (main window, help, queue, window system).
+BOOL StartApplication(int argc, char *argv[]);
+VOID RunMessageLoop(VOID);
+VOID ShutDownApplication(VOID);
+// Shows the "Invalid P2C Level" box unless level is the one the shell was made for.
+BOOL KitLevelAccepted(SHORT level);
 VOID InitializeApplication(VOID);
 VOID EndApplication(VOID);
 HWND CreateMainWindow(PVOID pCrtParms);
