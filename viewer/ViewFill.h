@@ -4,9 +4,15 @@
 #ifndef PELORIN_VIEWER_VIEWFILL_H
 #define PELORIN_VIEWER_VIEWFILL_H
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gpf/gpf.h"
+
+// The module name that ViewFill's checked calls report.
+inline constexpr PCSZ VIEWFILL_MODULE = "ViewFill";
 
 // ---------------------------------------------------------------------------------
 // Line codec
@@ -88,5 +94,57 @@ struct PrintWork {
 // write: continued pieces are joined with the item after them, so that a long
 // line prints exactly as the report had it.
 PrintStep assemble_print_line(PrintWork &work, std::string_view item, int kind);
+
+// ---------------------------------------------------------------------------------
+// Report reader
+// ---------------------------------------------------------------------------------
+
+// The main window's client window, whose child is the report list and whose frame
+// holds the menu. Set by view_fill; 0 before, and again once the reader thread has
+// sent its last message and is about to end.
+extern std::atomic<HWND> in_hwnd;
+
+// Starts the reader thread on the client window pGpfParms->hwnd and returns at once.
+// Main thread, once per run.
+void view_fill(PGPFPARMS pGpfParms);
+
+// The reader thread: reads standard input to its end into the report list, one
+// synchronous insert per item, then enables Print and Exit.
+void view_fill_sub(void *dummy);
+
+// ---------------------------------------------------------------------------------
+// Window titles and the print destination
+// ---------------------------------------------------------------------------------
+
+// The print destination that the command line names; the print job reads it.
+extern int qflag;          // 1: outdev is a print queue; 0: a device or file
+extern char outdev[260];   // queue, device or file name; "PRN" when none is named
+extern char title[512];    // the title words, each followed by one space
+
+// Reads the destination and the title from the command line (Argc, Argv) and, when
+// there is a title, shows it in the title bar of pGpfParms->hwnd's frame and in a
+// task-list entry of its own. Main thread, while the main window is initialised.
+void view_title(PGPFPARMS pGpfParms);
+
+// Makes a task-list entry for the frame of the client window hwnd that shows
+// new_name, cut to the entry's 63 bytes.
+void view_title_sub(HWND hwnd, PCSZ new_name);
+
+// ---------------------------------------------------------------------------------
+// Print job
+// ---------------------------------------------------------------------------------
+
+// The main window's client window while a print job runs: set by view_print, 0 again
+// once the job has enabled Print and Exit and is about to end.
+extern std::atomic<HWND> out_hwnd;
+
+// Starts the print job thread on the client window pGpfParms->hwnd and returns at
+// once. Main thread, with Print and Exit disabled; the job enables them again.
+void view_print(PGPFPARMS pGpfParms);
+
+// The print job thread: sends the report list to the destination (qflag, outdev,
+// title), one page break per separator and one print line per report line, then
+// shows message 10020, or 10021 when the destination cannot be opened.
+void view_print_sub(void *dummy);
 
 #endif

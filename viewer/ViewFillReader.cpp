@@ -1,0 +1,53 @@
+// ViewFill's report reader: a thread of its own reads standard input into the report
+// list while the window is already shown, and enables Print and Exit when the report
+// is complete.
+#include "Queue.h"
+#include "TextLineReader.h"
+#include "ViewFill.h"
+#include "dos/thread.h"
+#include "errormgr/errormgr.h"
+#include "printf/pmprintf.h"
+#include "viewer/Pelorin.h"
+
+std::atomic<HWND> in_hwnd{0};
+
+namespace {
+
+constexpr unsigned READER_STACK = 32768;
+
+}  // namespace
+
+void view_fill(PGPFPARMS pGpfParms) {
+  PmPrintf("in view_fill\n");
+  in_hwnd = pGpfParms->hwnd;
+  // in_hwnd is non-zero only while a reader runs.
+  if (_beginthread(view_fill_sub, nullptr, READER_STACK, nullptr) == -1) in_hwnd = 0;
+}
+
+void view_fill_sub(void *dummy) {
+  (void)dummy;
+  const HWND hwnd = in_hwnd;
+  const HAB hab = EMWinInitialize(0, VIEWFILL_MODULE, __LINE__);
+  const HMQ hmq = EMWinCreateMsgQueue(hab, 0, VIEWFILL_MODULE, __LINE__);
+  EMWinCancelShutdown(hmq, TRUE, VIEWFILL_MODULE, __LINE__);
+
+  init_queue();
+  line_reader_open(0);
+  FillWork work;  // for the whole run: its buffers are reused from line to line
+  for (std::string_view line; line_reader_next(line);) {
+    for (const ListItem &item : split_line(work, line)) {
+      const LONG i = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_INSERTITEM, MPFROMLONG(LIT_END),
+                                                    MPFROMP(item.text.data()), VIEWFILL_MODULE, __LINE__));
+      // A new item's handle is already ITEM_TEXT; only the other kinds are marked.
+      if (item.kind != ITEM_TEXT && i >= 0)
+        EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_SETITEMHANDLE, MPFROMLONG(i), MPFROMLONG(item.kind),
+                            VIEWFILL_MODULE, __LINE__);
+    }
+  }
+
+  // The report is complete and the escape store full: printing may start.
+  GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
+  GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
+  EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);
+  in_hwnd = 0;
+}

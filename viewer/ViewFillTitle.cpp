@@ -1,0 +1,82 @@
+// ViewFill's command-line reading: the print destination and the window title, with
+// the title's own task-list entry.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "ViewFill.h"
+#include "errormgr/errormgr.h"
+#include "printf/pmprintf.h"
+#include "viewer/Pelorin.h"
+
+int qflag = 0;
+char outdev[260];
+char title[512];
+
+namespace {
+
+// Copies src to dst, cut to cap - 1 bytes, and a NUL behind it. Returns the bytes
+// copied.
+size_t copy_cut(char *dst, size_t cap, std::string_view src) {
+  const size_t n = std::min(src.size(), cap - 1);
+  std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+  return n;
+}
+
+}  // namespace
+
+void view_title(PGPFPARMS pGpfParms) {
+  std::memset(title, 0, sizeof title);
+  std::memset(outdev, 0, sizeof outdev);
+  copy_cut(outdev, sizeof outdev, "PRN");
+  qflag = 0;
+  PmPrintf("in view_title\n");
+
+  size_t title_len = 0;  // title holds at most 511 bytes: whatever does not fit is cut
+  for (LONG i = 1; i < Argc; ++i) {
+    const char *arg = Argv[i];
+    switch (arg[0]) {
+      case '/':
+      case '-':
+        copy_cut(outdev, sizeof outdev, arg + 1);
+        qflag = 0;
+        break;
+      case '@':
+      case '+':
+        copy_cut(outdev, sizeof outdev, arg + 1);
+        qflag = 1;
+        break;
+      default:
+        title_len += copy_cut(title + title_len, sizeof title - title_len, arg);
+        title_len += copy_cut(title + title_len, sizeof title - title_len, " ");
+        break;
+    }
+  }
+
+  // A title that starts with a blank (an empty first word) is no title to show.
+  if (static_cast<unsigned char>(title[0]) > 0x20) {
+    GpfSetTextTitleBar(pGpfParms->hwnd, title);
+    view_title_sub(pGpfParms->hwnd, title);
+  }
+}
+
+void view_title_sub(HWND hwnd, PCSZ new_name) {
+  PmPrintf("in view_title_sub\n");
+  const HWND frame = GpfGetHwndFrame(hwnd);
+  const HAB hab = EMWinQueryAnchorBlock(frame, VIEWFILL_MODULE, __LINE__);
+  PID pid = 0;
+  EMWinQueryWindowProcess(frame, &pid, nullptr, VIEWFILL_MODULE, __LINE__);
+
+  SWCNTRL swctl = {};
+  swctl.hwnd = frame;
+  swctl.hwndIcon = 0;
+  swctl.hprog = 0;
+  swctl.idProcess = pid;
+  swctl.idSession = 0;
+  swctl.uchVisibility = SWL_VISIBLE;
+  swctl.fbJump = SWL_JUMPABLE;
+  const HSWITCH hswitch = EMWinCreateSwitchEntry(hab, &swctl, VIEWFILL_MODULE, __LINE__);
+  copy_cut(swctl.szSwtitle, sizeof swctl.szSwtitle, new_name);
+  EMWinChangeSwitchEntry(hswitch, &swctl, VIEWFILL_MODULE, __LINE__);
+}
