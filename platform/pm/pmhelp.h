@@ -1,5 +1,21 @@
 /* The help manager: help instances, their association with frame windows, and the
- * help tables that map windows to help panels. */
+ * help tables that map windows to help panels.
+ *
+ * The help library named in HELPINIT is a text file of panels (see help/ in the
+ * source tree). A name with a '/' is opened as given; any other name is looked for
+ * in ../share/pelorin beside the program, then in each directory of the HELP
+ * environment variable (directories separated by ':').
+ *
+ * HM_DISPLAY_HELP (mp1 the panel number, mp2 HM_RESOURCEID) sent to a help instance
+ * replies 0 when the panel is shown, else an HMERR_ code. WM_HELP that reaches an
+ * associated window, or its client window, in WinDefWindowProc asks for help on the
+ * window with the focus (or, with CMDSRC_MENU, on the menu item in mp1): the help
+ * table entry of the associated window's id names a subtable, and the subtable the
+ * panel of that window or item. When it has none, the associated window gets
+ * HM_HELPSUBITEM_NOT_FOUND (mp1 the HLPM_ context, mp2 MPFROM2SHORT(item id, id of
+ * the window whose help table entry was used)); a FALSE reply brings the extended
+ * help panel of the entry, or HM_EXT_HELP_UNDEFINED when it has none. Failures of
+ * the help manager's own come to the window as HM_ERROR (mp1 the HMERR_ code). */
 #ifndef PELORIN_PM_PMHELP_H
 #define PELORIN_PM_PMHELP_H
 
@@ -17,7 +33,15 @@ PM_BEGIN_DECLS
 #define HMERR_LOAD_DLL 0x00001010u
 #define HMERR_NO_MEMORY 0x00002007u
 #define HMERR_OPEN_LIB_FILE 0x00003001u
-#define HMERR_READ_LIB_FILE 0x00003002u
+#define HMERR_READ_LIB_FILE 0x00003002u /* also: the file is not a help library */
+#define HMERR_NO_HELP_TABLE 0x00001011u   /* the help table resource is not there */
+#define HMERR_PANEL_NOT_FOUND 0x00006001u /* the library has no such panel */
+
+/* Requests to a help instance (besides HM_DISPLAY_HELP): show the keys help (the
+ * panel that the application window answers to HM_QUERY_KEYS_HELP), or the
+ * extended help of the application window, from its help table entry. */
+#define HM_EXT_HELP 0x0224
+#define HM_KEYS_HELP 0x022C
 
 typedef USHORT HELPSUBTABLE, *PHELPSUBTABLE;
 
