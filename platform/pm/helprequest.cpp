@@ -58,7 +58,7 @@ void request_extended_help(HWND instance) {
     extended_help(instance, window, help_table_entry(instance, window_id(window)));
 }
 
-bool help_on_wm_help(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+bool help_on_wm_help(HWND hwnd) {
   HWND window = help_instance_of(hwnd) ? hwnd : 0;
   if (!window && window_id(hwnd) == FID_CLIENT) {
     HWND frame = WinQueryWindow(hwnd, QW_PARENT);
@@ -67,10 +67,6 @@ bool help_on_wm_help(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (!window) return false;
   HWND instance = help_instance_of(window);
   USHORT id = window_id(window);
-  if (SHORT1FROMMP(mp2) == CMDSRC_MENU) {
-    request_help(instance, window, id, HLPM_MENU, SHORT1FROMMP(mp1));
-    return true;
-  }
   // Help on the control that has the focus; with the focus on the window itself (or
   // on its client, or elsewhere), help on the window.
   HWND focus = WinQueryFocus(HWND_DESKTOP);

@@ -9,8 +9,7 @@
  * HM_DISPLAY_HELP (mp1 the panel number, mp2 HM_RESOURCEID) sent to a help instance
  * replies 0 when the panel is shown, else an HMERR_ code. WM_HELP that reaches an
  * associated window, or its client window, in WinDefWindowProc asks for help on the
- * window with the focus (or, with CMDSRC_MENU, on the menu item in mp1): the help
- * table entry of the associated window's id names a subtable, and the subtable the
+ * window with the focus, whatever its parameters: the help table entry of the associated window's id names a subtable, and the subtable the
  * panel of that window or item. When it has none, the associated window gets
  * HM_HELPSUBITEM_NOT_FOUND (mp1 the HLPM_ context, mp2 MPFROM2SHORT(item id, id of
  * the window whose help table entry was used)); a FALSE reply brings the extended
@@ -52,7 +51,7 @@ typedef struct _HELPTABLE {
 } HELPTABLE, *PHELPTABLE;
 
 /* A help table given as a resource: the id in the low word and 0xFFFF in the high
- * word of the pointer value. */
+ * word of the pointer value. This is the only form that HELPINIT takes. */
 #define PM_RESOURCE_HELPTABLE(id) ((PHELPTABLE)(uintptr_t)(0xFFFF0000u | (USHORT)(id)))
 
 typedef struct _HELPINIT {
@@ -69,6 +68,9 @@ typedef struct _HELPINIT {
   PSZ pszHelpLibraryName;
 } HELPINIT, *PHELPINIT;
 
+/* Needs a message queue on the calling thread, which then owns the instance. A library
+ * that is missing or not a help library, or a help table resource that is not there,
+ * still gives an instance, with the HMERR_ code in ulReturnCode. */
 HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinitHMInitStructure);
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
 BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);

@@ -538,7 +538,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CHAR:
     case WM_HELP: {
       // Help for a window with a help instance is the help manager's.
-      if (msg == WM_HELP && help_on_wm_help(hwnd, mp1, mp2)) return nullptr;
+      if (msg == WM_HELP && help_on_wm_help(hwnd)) return nullptr;
       // Keys and help requests that a window does not take go up to its owner; a
       // frame owner passed help down to its client, so help stops below a frame.
       HWND owner = WinQueryWindow(hwnd, QW_OWNER);

@@ -205,18 +205,20 @@ TEST_F(HelpManager, F1OnAControlWithASubtableEntryShowsItsPanelOrReportsTheError
   EXPECT_TRUE(panels_shown().empty());
 }
 
-TEST_F(HelpManager, AMenuItemIsAskedAboutInTheMenuContext) {
+TEST_F(HelpManager, AMenuItemIsAskedAboutInTheMenuContextAndWmHelpNeverIs) {
   create_instance();
   open_window();
-  // From the display driver, and as a WM_HELP from a menu.
-  HWND menu = WinCreateWindow(HWND_OBJECT, WC_MENU, "", 0, 0, 0, 0, 0, frame, HWND_TOP, FID_MENU, nullptr, nullptr);
+  // A submenu: owned by the frame, not its child.
+  HWND menu = WinCreateWindow(HWND_OBJECT, WC_MENU, "", 0, 0, 0, 0, 0, frame, HWND_TOP, 1, nullptr, nullptr);
   g_subitem_reply = MRFROMLONG(TRUE);
   recording_log().take();
   pm::help_for_menu_item(menu, 10007);
+  // A WM_HELP that names a menu item is still help on the focus window.
+  WinSetFocus(HWND_DESKTOP, list);
   WinSendMsg(client, WM_HELP, MPFROMSHORT(10006), MPFROM2SHORT(CMDSRC_MENU, FALSE));
   expect_sequence(recording_log().take(),
                   {hm(HM_HELPSUBITEM_NOT_FOUND, MPFROMSHORT(HLPM_MENU), MPFROM2SHORT(10007, kMainWindow)),
-                   hm(HM_HELPSUBITEM_NOT_FOUND, MPFROMSHORT(HLPM_MENU), MPFROM2SHORT(10006, kMainWindow))},
+                   hm(HM_HELPSUBITEM_NOT_FOUND, MPFROMSHORT(HLPM_WINDOW), MPFROM2SHORT(10005, kMainWindow))},
                   "menu items");
   WinDestroyWindow(menu);
 }

@@ -11,10 +11,12 @@
 namespace pm {
 
 // WM_HELP in WinDefWindowProc: when hwnd is a window associated with a help instance,
-// or the client window of one, gives help and returns true.
-bool help_on_wm_help(HWND hwnd, MPARAM mp1, MPARAM mp2);
+// or the client window of one, gives help on the window with the focus and returns
+// true.
+bool help_on_wm_help(HWND hwnd);
 // F1 on a highlighted menu item: help on item id of that menu (any level of it).
-// Not a WM_HELP, because the programs route WM_HELP's mp1 like a command.
+// Not a WM_HELP with the item's id: the programs route WM_HELP's mp1 like a
+// command, so F1 on "~Print" would print.
 void help_for_menu_item(HWND menu, USHORT id);
 // F1 in a message box: the box's window id (WinMessageBox's idWindow) is both its help
 // table entry and its item, so a box gets its own panel.
