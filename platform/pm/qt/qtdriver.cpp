@@ -21,6 +21,7 @@
 #include "look.h"
 #include "pm/internal/controls.h"
 #include "pm/internal/core.h"
+#include "pm/internal/help.h"
 #include "pm/internal/listbox.h"
 #include "widgets.h"
 
@@ -109,6 +110,7 @@ bool QtDriver::attach() {
 }
 
 void QtDriver::detach() {
+  for (auto &[instance, w] : help_windows_) delete w;
   help_windows_.clear();
   for (auto &[hwnd, peer] : peers_) delete peer.widget;
   peers_.clear();
@@ -361,6 +363,7 @@ void QtDriver::rebuild_menu(HWND menu, QMenuBar *bar) {
       QAction *a;
       if (it.item.hwndSubMenu) {
         auto *sub = bar->addMenu(mnemonic_text(it.text.c_str()));
+        sub->setProperty("pm-menu", static_cast<uint>(it.item.hwndSubMenu));
         for (const MenuItemView &si : menu_items(it.item.hwndSubMenu)) {
           QAction *sa = sub->addAction(mnemonic_text(si.text.c_str()));
           HWND submenu = it.item.hwndSubMenu;
@@ -429,6 +432,7 @@ bool QtDriver::eventFilter(QObject *watched, QEvent *e) {
 }
 
 bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
+  if (e->key() == Qt::Key_F1 && help_for(target)) return true;
   HWND hwnd = hwnd_of(target);
   if (!hwnd) return false;  // not one of ours (a message box, the help window)
   HWND frame = frame_of(target);
@@ -460,6 +464,33 @@ bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
   }
 }
 
+// F1 on a menu item or in a message box asks for that item's or box's help. True when
+// the key was taken.
+bool QtDriver::help_for(QWidget *target) {
+  if (auto *bar = qobject_cast<QMenuBar *>(target)) {
+    HWND menu = hwnd_of(bar);
+    if (menu && bar->activeAction()) {
+      help_for_menu_item(menu, static_cast<USHORT>(bar->activeAction()->data().toInt()));
+      return true;
+    }
+  }
+  if (auto *popup = qobject_cast<QMenu *>(target)) {
+    QVariant submenu = popup->property("pm-menu");
+    if (submenu.isValid() && popup->activeAction()) {
+      help_for_menu_item(static_cast<HWND>(submenu.toUInt()), static_cast<USHORT>(popup->activeAction()->data().toInt()));
+      return true;
+    }
+  }
+  if (auto *box = qobject_cast<QMessageBox *>(target->window())) {
+    QVariant id = box->property("pm-box-id");
+    if (id.isValid()) {
+      help_for_message_box(static_cast<HWND>(box->property("pm-box-owner").toUInt()), id.toUInt());
+      return true;
+    }
+  }
+  return false;
+}
+
 // ---- task list, boxes, alarms, pointers -------------------------------------------
 
 void QtDriver::switch_entry_changed(HSWITCH, const SWCNTRL &entry) {
@@ -489,7 +520,8 @@ ULONG QtDriver::message_box(const MessageBoxRequest &r) {
   QWidget *owner = widget_of(r.owner);
   QWidget *top = owner ? owner->window() : nullptr;
   QMessageBox box(icon, from_cp437(r.caption), from_cp437(r.text), buttons, top);
-  box.setObjectName(QStringLiteral("pm-message-box-%1").arg(r.id));
+  box.setProperty("pm-box-id", static_cast<uint>(r.id));
+  box.setProperty("pm-box-owner", static_cast<uint>(r.owner));
   // Without a window manager a new window is never active: make it so, or keys go
   // nowhere.
   QTimer::singleShot(0, &box, [&box] {
@@ -512,11 +544,27 @@ void QtDriver::alarm(ULONG) { QApplication::beep(); }
 
 void QtDriver::help_show(const HelpPanel &panel) {
   auto &w = help_windows_[panel.instance];
-  if (!w) w = std::make_unique<HelpWindow>(panel.instance);
+  if (!w) w = new HelpWindow(panel.instance);
+  // Over a message box (which blocks every other window) help is modal too, or it
+  // could not be read or closed.
+  Qt::WindowModality modality = QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
+  if (w->windowModality() != modality) {
+    w->hide();
+    w->setWindowModality(modality);
+  }
   w->show_panel(panel);
 }
 
-void QtDriver::help_hide(HWND instance) { help_windows_.erase(instance); }
+void QtDriver::help_hide(HWND instance) {
+  // May run inside the help window's own button handler: delete it later.
+  auto it = help_windows_.find(instance);
+  if (it == help_windows_.end()) return;
+  if (it->second) {
+    it->second->hide();
+    it->second->deleteLater();
+  }
+  help_windows_.erase(it);
+}
 
 void QtDriver::pointer_changed(HPOINTER hptr) {
   bool wait = hptr == kWaitPointer;

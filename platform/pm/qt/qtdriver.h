@@ -84,11 +84,12 @@ class QtDriver final : public Driver, public QObject {
   void rebuild_menu(HWND menu, QMenuBar *bar);
   void sync_lists();
   bool handle_key(QWidget *target, QKeyEvent *e);
+  bool help_for(QWidget *target);
 
   std::unique_ptr<QApplication> app_;
   std::unordered_map<HWND, Peer> peers_;
   std::unordered_map<const QWidget *, HWND> by_widget_;
-  std::unordered_map<HWND, std::unique_ptr<HelpWindow>> help_windows_;
+  std::unordered_map<HWND, QPointer<HelpWindow>> help_windows_;
   std::atomic<bool> wake_pending_{false};
   std::atomic<bool> lists_pending_{false};
   bool list_timer_armed_ = false;
