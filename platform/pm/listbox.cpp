@@ -24,7 +24,8 @@ const char *ListStorage::store_bytes(const char *text, size_t len) {
     own_blocks_.push_back(std::move(own));
     return own_blocks_.back().get();
   }
-  if (chunk_used_ + len > kChunkBytes) {
+  // An empty first item needs a chunk too: its pointer must point somewhere.
+  if (chunks_.empty() || chunk_used_ + len > kChunkBytes) {
     std::unique_ptr<char[]> fresh(new (std::nothrow) char[kChunkBytes]);
     if (!fresh) return nullptr;
     arena_bytes_ += kChunkBytes;
