@@ -49,5 +49,7 @@ void view_fill_sub(void *dummy) {
   GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);
+  // The anchor block outlives its thread here unless it is released.
+  WinTerminate(hab);
   in_hwnd = 0;
 }

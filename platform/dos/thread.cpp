@@ -11,20 +11,6 @@
 
 namespace {
 
-// Sanitizers put redzones and shadow bookkeeping on the stack: the old desktop's
-// small stacks overflow under them, so sanitizer builds give each thread more.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr size_t kSanitizerFactor = 8;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr size_t kSanitizerFactor = 8;
-#else
-constexpr size_t kSanitizerFactor = 1;
-#endif
-#else
-constexpr size_t kSanitizerFactor = 1;
-#endif
-
 struct Start {
   void (*fn)(void *);
   void *arg;
@@ -37,10 +23,12 @@ void *run(void *p) {
   return nullptr;
 }
 
+// The requested size, unless the system asks for more (its minimum depends on the
+// processor's signal frame size). 32 KiB was measured enough for the report reader
+// also under AddressSanitizer and ThreadSanitizer, error reports included.
 size_t stack_bytes(unsigned requested) {
   const long minimum = sysconf(_SC_THREAD_STACK_MIN);
-  return std::max(static_cast<size_t>(requested) * kSanitizerFactor,
-                  static_cast<size_t>(minimum > 0 ? minimum : PTHREAD_STACK_MIN));
+  return std::max(static_cast<size_t>(requested), static_cast<size_t>(minimum > 0 ? minimum : PTHREAD_STACK_MIN));
 }
 
 std::atomic<int> last_thread_number{1};  // 1 is the process's first thread

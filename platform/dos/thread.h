@@ -7,7 +7,7 @@ extern "C" {
 #endif
 
 /* Starts start_address(arglist) on a new thread with a stack of stack_size bytes, or
- * more where the system's minimum or a sanitizer build needs more. stack_bottom is
+ * the system's minimum where that is more. stack_bottom is
  * accepted for the callers' sake and not used: the thread library provides the
  * stack. Nothing waits for the thread; it ends when start_address returns, or with
  * the process. Returns a positive thread number, or -1 with errno set when the

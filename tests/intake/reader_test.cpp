@@ -6,27 +6,18 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "intake/intake_sources.h"
-#include "pm/pmres.h"
+#include "intake_window.h"
 #include "pmtest.h"
-#include "viewer/Pelorin.h"
-#include "viewer/ViewFill.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
-
-const MENUTITEM kMenuItems[] = {{ID_ACTIONEXIT, "E~xit", MIS_TEXT, 0, nullptr},
-                                {ID_ACTIONPRINT, "~Print", MIS_TEXT, MIA_DISABLED, nullptr}};
-const MENUTEMPLATE kMenu = {2, kMenuItems};
-const PMRESOURCE kResources[] = {{RT_MENU, ID_MAINWINDOW, &kMenu}};
-PM_RESOURCES(kResources);
 
 struct Item {
   std::string text;
@@ -61,68 +52,44 @@ class StdinFrom {
   int saved_;
 };
 
-// The main window's parts: a frame with the menu, a client window and the list.
 class Reader : public PmTest {
  protected:
   void SetUp() override {
     PmTest::SetUp();
-    frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Report Preview", 0, 0, 0, 600, 400, 0, HWND_TOP, ID_MAINWINDOW,
-                            nullptr, nullptr);
-    client = make_window(frame, FID_CLIENT, frame);
-    list = WinCreateWindow(client, WC_LISTBOX, "", 0, 0, 0, 600, 400, client, HWND_TOP, ID_REPORTLIST, nullptr,
-                           nullptr);
-    menu = WinLoadMenu(frame, 0, ID_MAINWINDOW);
-    ASSERT_NE(list, 0u);
-    ASSERT_NE(menu, 0u);
+    w = make_intake_window("Recording");
+    ASSERT_NE(w.list, 0u);
+    ASSERT_NE(w.menu, 0u);
   }
   void TearDown() override {
-    WinDestroyWindow(frame);
+    WinDestroyWindow(w.frame);
     PmTest::TearDown();
   }
 
-  void start_reader() {
-    GPFPARMS parms = {};
-    parms.hwnd = client;
-    view_fill(&parms);
-  }
-  // Serves the reader's sends to this thread's windows until `done`.
-  template <typename Pred>
-  void serve_until(Pred done) {
-    while (!done()) {
-      pump(hab);
-      std::this_thread::sleep_for(100us);
-    }
-  }
-  void wait_for_reader() {
-    serve_until([] { return in_hwnd.load() == 0; });
-  }
   // Reads `bytes` from a source of the given kind as the report.
   Items read_report(SourceKind kind, const std::string &bytes) {
-    WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+    WinSendMsg(w.list, LM_DELETEALL, nullptr, nullptr);
     Watchdog dog(30s, "report reader");
     StdinFrom in(open_source(kind, bytes));
-    start_reader();
-    wait_for_reader();
+    start_reader(w.client);
+    serve_until_reader_ends(hab);
     return items();
   }
   Items items() {
     Items all;
-    const LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr));
+    const LONG n = LONGFROMMR(WinSendMsg(w.list, LM_QUERYITEMCOUNT, nullptr, nullptr));
     for (LONG i = 0; i < n; ++i) {
-      const LONG len = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(i), nullptr));
+      const LONG len = LONGFROMMR(WinSendMsg(w.list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(i), nullptr));
       std::string text(len + 1, '\0');
-      WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2LONG(i, len + 1), text.data());
+      WinSendMsg(w.list, LM_QUERYITEMTEXT, MPFROM2LONG(i, len + 1), text.data());
       text.resize(len);
-      all.push_back({text, static_cast<int>(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(i), nullptr)))});
+      all.push_back({text, static_cast<int>(LONGFROMMR(WinSendMsg(w.list, LM_QUERYITEMHANDLE, MPFROMLONG(i), nullptr)))});
     }
     return all;
   }
-  bool enabled(USHORT id) {
-    return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED)) == nullptr;
-  }
-  void gray(USHORT id) { GpfMenuGray(client, id, TRUE); }
+  bool enabled(USHORT id) { return menu_item_enabled(w.menu, id); }
+  void gray(USHORT id) { GpfMenuGray(w.client, id, TRUE); }
 
-  HWND frame = 0, client = 0, list = 0, menu = 0;
+  IntakeWindow w;
 };
 
 struct ReportCase {
@@ -145,6 +112,8 @@ std::vector<ReportCase> report_cases() {
   const Items escape_width = {text("\xFF" + std::string(50, 'a')), separator(52), text("")};
   return {
       {"empty stream", "", {}, {}},
+      {"a page break first", "\fHeading\n", {text(""), separator(50), text("Heading")},
+       {text(""), separator(50), text("Heading")}},
       {"line ends", "abc\r\nd\re\r\n\r\nlast", {text("abc"), text("d\re"), text(""), text("last")},
        {text("abc"), text("d\re"), text(""), text("last")}},
       {"form feeds", "abc\fdef\n\f\na\fb\fc\n", form_feeds, form_feeds},
@@ -204,14 +173,14 @@ TEST_F(Reader, PrintStaysDisabledUntilTheEndOfInput) {
   ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
   StdinFrom in(fds[0]);
   ASSERT_FALSE(enabled(ID_ACTIONPRINT));
-  start_reader();
+  start_reader(w.client);
   write_all(fds[1], "first\nsecond\n");
-  serve_until([&] { return items().size() == 2; });
+  serve_until(hab, [&] { return items().size() == 2; });
   EXPECT_FALSE(enabled(ID_ACTIONPRINT)) << "the report is not complete yet";
   EXPECT_TRUE(enabled(ID_ACTIONEXIT)) << "Exit stays available while the report is read";
   write_all(fds[1], "third");
   close(fds[1]);
-  wait_for_reader();
+  serve_until_reader_ends(hab);
   EXPECT_TRUE(enabled(ID_ACTIONPRINT));
   EXPECT_EQ(items(), (Items{text("first"), text("second"), text("third")}));
 }
