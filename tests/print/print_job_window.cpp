@@ -1,0 +1,135 @@
+// See print_job_window.h.
+#include "print/print_job_window.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "gpf/gpf.h"
+#include "intake/intake_sources.h"
+#include "pm/internal/core.h"
+#include "viewer/Pelorin.h"
+#include "viewer/ViewFill.h"
+
+using namespace std::chrono_literals;
+
+const ShownMessage kPrintedMessage = {ID_MSG_PRINTED, "Printing is complete.", WA_NOTE, 0x4030};
+const ShownMessage kPrintFailedMessage = {
+    ID_MSG_PRINTFAILED,
+    "Printing failed. Verify that the print destination (device, file or queue) was correctly specified.", WA_ERROR,
+    0x4040};
+
+testing::AssertionResult same_bytes(const std::string &got, const std::string &want) {
+  if (got == want) return testing::AssertionSuccess();
+  const auto diff = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+  const size_t at = diff.first - got.begin();
+  return testing::AssertionFailure() << got.size() << " bytes where " << want.size() << " were expected; first "
+                                     << "difference at byte " << at << ": got "
+                                     << testing::PrintToString(got.substr(at, 40)) << ", expected "
+                                     << testing::PrintToString(want.substr(at, 40));
+}
+
+namespace {
+
+constexpr char kCaption[] = "Report Preview";
+
+// Standard input is `fd` while this lives; the descriptor is taken over.
+class StdinFrom {
+ public:
+  explicit StdinFrom(int fd) : saved_(dup(0)) {
+    dup2(fd, 0);
+    close(fd);
+  }
+  ~StdinFrom() {
+    dup2(saved_, 0);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// Serves what the worker threads send to this thread's windows until `done`.
+template <typename Pred>
+void serve_until(HAB hab, Pred done) {
+  while (!done()) {
+    pump(hab);
+    std::this_thread::sleep_for(100us);
+  }
+}
+
+}  // namespace
+
+void PrintJob::SetUp() {
+  PmTest::SetUp();
+  // The shell state that the message boxes read.
+  habMainTask = hab;
+  std::strcpy(Swctl.szSwtitle, kCaption);
+  frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, kCaption, 0, 0, 0, 600, 400, 0, HWND_TOP, ID_MAINWINDOW, nullptr,
+                          nullptr);
+  client = make_window(frame, FID_CLIENT, frame);
+  list = WinCreateWindow(client, WC_LISTBOX, "", 0, 0, 0, 600, 400, client, HWND_TOP, ID_REPORTLIST, nullptr, nullptr);
+  menu = WinLoadMenu(frame, hmodPelorin, ID_MAINWINDOW);
+  ASSERT_NE(list, 0u);
+  ASSERT_NE(menu, 0u);
+}
+
+void PrintJob::TearDown() {
+  WinDestroyWindow(frame);
+  habMainTask = 0;
+  PmTest::TearDown();
+}
+
+void PrintJob::read_report(const std::string &report) {
+  WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+  Watchdog dog(60s, "report reader");
+  StdinFrom in(open_source(SourceKind::Pipe, report));
+  GPFPARMS parms = {};
+  parms.hwnd = client;
+  view_fill(&parms);
+  serve_until(hab, [] { return in_hwnd.load() == 0; });
+}
+
+LONG PrintJob::item_count() { return LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)); }
+
+void PrintJob::print(int use_queue, const std::string &dest) {
+  qflag = use_queue;
+  ASSERT_LT(dest.size(), sizeof outdev);
+  std::strcpy(outdev, dest.c_str());
+  std::strcpy(title, "Print job test ");
+  GpfMenuGray(client, ID_ACTIONPRINT, TRUE);
+  GpfMenuGray(client, ID_ACTIONEXIT, TRUE);
+  ASSERT_FALSE(enabled(ID_ACTIONPRINT));
+  ASSERT_FALSE(enabled(ID_ACTIONEXIT));
+  pm::clear_recordings();
+
+  Watchdog dog(60s, "print job to " + dest);
+  GPFPARMS parms = {};
+  parms.hwnd = client;
+  view_print(&parms);
+  serve_until(hab, [] { return out_hwnd.load() == 0; });
+  EXPECT_TRUE(enabled(ID_ACTIONPRINT));
+  EXPECT_TRUE(enabled(ID_ACTIONEXIT));
+}
+
+void PrintJob::expect_shown(const ShownMessage &message) {
+  EXPECT_EQ(pm::recorded_alarms(), std::vector<ULONG>{message.alarm});
+  const auto boxes = pm::recorded_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].id, message.id);
+  EXPECT_EQ(boxes[0].text, message.text);
+  EXPECT_EQ(boxes[0].caption, kCaption);
+  EXPECT_EQ(boxes[0].style, message.style);
+}
+
+void PrintJob::expect_nothing_shown() {
+  EXPECT_TRUE(pm::recorded_alarms().empty());
+  EXPECT_TRUE(pm::recorded_message_boxes().empty());
+}
+
+bool PrintJob::enabled(USHORT id) {
+  return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED)) == nullptr;
+}

@@ -1,0 +1,49 @@
+// The print job on the headless core, as the viewer runs it: a frame with the main
+// window's menu, a client window and the report list; the report read into the list
+// by the reader thread from a real pipe on standard input; print jobs started as the
+// Print command starts them, with what they showed and sounded recorded.
+#ifndef PELORIN_TESTS_PRINT_PRINT_JOB_WINDOW_H
+#define PELORIN_TESTS_PRINT_PRINT_JOB_WINDOW_H
+
+#include <string>
+
+#include "pmtest.h"
+
+// A numbered message as the user meets it.
+struct ShownMessage {
+  ULONG id;
+  const char *text;
+  ULONG alarm;
+  ULONG style;
+};
+extern const ShownMessage kPrintedMessage;
+extern const ShownMessage kPrintFailedMessage;
+
+// Compares byte strings too long to print whole: tells only the sizes and where
+// they first differ.
+testing::AssertionResult same_bytes(const std::string &got, const std::string &want);
+
+class PrintJob : public PmTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Reads `report` into the emptied list through the reader thread, with a pipe that
+  // holds the report as standard input.
+  void read_report(const std::string &report);
+  LONG item_count();
+
+  // Runs one print job to the destination as the Print command does (Print and Exit
+  // disabled first) and returns when it has ended; fails unless it enabled both again.
+  void print(int use_queue, const std::string &dest);
+
+  // What the last print job showed: exactly the message, with its alarm, or nothing.
+  void expect_shown(const ShownMessage &message);
+  void expect_nothing_shown();
+
+  bool enabled(USHORT id);
+
+  HWND frame = 0, client = 0, list = 0, menu = 0;
+};
+
+#endif
