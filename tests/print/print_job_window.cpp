@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "gpf/gpf.h"
 #include "intake/intake_sources.h"
@@ -52,15 +51,6 @@ class StdinFrom {
   int saved_;
 };
 
-// Serves what the worker threads send to this thread's windows until `done`.
-template <typename Pred>
-void serve_until(HAB hab, Pred done) {
-  while (!done()) {
-    pump(hab);
-    std::this_thread::sleep_for(100us);
-  }
-}
-
 }  // namespace
 
 void PrintJob::SetUp() {
@@ -68,47 +58,41 @@ void PrintJob::SetUp() {
   // The shell state that the message boxes read.
   habMainTask = hab;
   std::strcpy(Swctl.szSwtitle, kCaption);
-  frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, kCaption, 0, 0, 0, 600, 400, 0, HWND_TOP, ID_MAINWINDOW, nullptr,
-                          nullptr);
-  client = make_window(frame, FID_CLIENT, frame);
-  list = WinCreateWindow(client, WC_LISTBOX, "", 0, 0, 0, 600, 400, client, HWND_TOP, ID_REPORTLIST, nullptr, nullptr);
-  menu = WinLoadMenu(frame, hmodPelorin, ID_MAINWINDOW);
-  ASSERT_NE(list, 0u);
-  ASSERT_NE(menu, 0u);
+  w = make_intake_window("Recording");
+  ASSERT_NE(w.list, 0u);
+  ASSERT_NE(w.menu, 0u);
 }
 
 void PrintJob::TearDown() {
-  WinDestroyWindow(frame);
+  WinDestroyWindow(w.frame);
   habMainTask = 0;
   PmTest::TearDown();
 }
 
 void PrintJob::read_report(const std::string &report) {
-  WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+  WinSendMsg(w.list, LM_DELETEALL, nullptr, nullptr);
   Watchdog dog(60s, "report reader");
   StdinFrom in(open_source(SourceKind::Pipe, report));
-  GPFPARMS parms = {};
-  parms.hwnd = client;
-  view_fill(&parms);
-  serve_until(hab, [] { return in_hwnd.load() == 0; });
+  start_reader(w.client);
+  serve_until_reader_ends(hab);
 }
 
-LONG PrintJob::item_count() { return LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)); }
+LONG PrintJob::item_count() { return LONGFROMMR(WinSendMsg(w.list, LM_QUERYITEMCOUNT, nullptr, nullptr)); }
 
 void PrintJob::print(int use_queue, const std::string &dest) {
   qflag = use_queue;
   ASSERT_LT(dest.size(), sizeof outdev);
   std::strcpy(outdev, dest.c_str());
   std::strcpy(title, "Print job test ");
-  GpfMenuGray(client, ID_ACTIONPRINT, TRUE);
-  GpfMenuGray(client, ID_ACTIONEXIT, TRUE);
+  GpfMenuGray(w.client, ID_ACTIONPRINT, TRUE);
+  GpfMenuGray(w.client, ID_ACTIONEXIT, TRUE);
   ASSERT_FALSE(enabled(ID_ACTIONPRINT));
   ASSERT_FALSE(enabled(ID_ACTIONEXIT));
   pm::clear_recordings();
 
   Watchdog dog(60s, "print job to " + dest);
   GPFPARMS parms = {};
-  parms.hwnd = client;
+  parms.hwnd = w.client;
   view_print(&parms);
   serve_until(hab, [] { return out_hwnd.load() == 0; });
   EXPECT_TRUE(enabled(ID_ACTIONPRINT));
@@ -128,8 +112,4 @@ void PrintJob::expect_shown(const ShownMessage &message) {
 void PrintJob::expect_nothing_shown() {
   EXPECT_TRUE(pm::recorded_alarms().empty());
   EXPECT_TRUE(pm::recorded_message_boxes().empty());
-}
-
-bool PrintJob::enabled(USHORT id) {
-  return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED)) == nullptr;
 }

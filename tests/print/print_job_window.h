@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "intake_window.h"
 #include "pmtest.h"
 
 // A numbered message as the user meets it.
@@ -41,9 +42,9 @@ class PrintJob : public PmTest {
   void expect_shown(const ShownMessage &message);
   void expect_nothing_shown();
 
-  bool enabled(USHORT id);
+  bool enabled(USHORT id) { return menu_item_enabled(w.menu, id); }
 
-  HWND frame = 0, client = 0, list = 0, menu = 0;
+  IntakeWindow w;
 };
 
 #endif
