@@ -24,7 +24,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
   if (role == Qt::SizeHintRole) {
     // Uniform rows: the width of the longest item, so the horizontal scroll range
     // reaches the end of every line.
-    return QSize(static_cast<int>(store_->longest() + 1) * char_width_, 0);
+    return QSize(static_cast<int>(store_->longest() + 1) * char_width_, line_height_);
   }
   return {};
 }

@@ -22,13 +22,18 @@ class ListModel : public QAbstractListModel {
   // or replaced. Returns true when something changed.
   bool sync();
   void reset();
-  void set_char_width(int px) { char_width_ = px; }
+  // The list's font: width of a character and height of a line, in pixels.
+  void set_metrics(int char_width, int line_height) {
+    char_width_ = char_width;
+    line_height_ = line_height;
+  }
 
  private:
   std::shared_ptr<ListStorage> store_;
   int announced_ = 0;
   uint64_t generation_ = 0;
   int char_width_ = 7;
+  int line_height_ = 12;
 };
 
 }  // namespace pm::qt

@@ -39,7 +39,7 @@ QtDriver *g_instance = nullptr;
 // Qt's harmless complaints on the offscreen platform and without a runtime directory
 // would look like errors to a user; everything else still reaches standard error.
 void message_filter(QtMsgType type, const QMessageLogContext &, const QString &msg) {
-  if (msg.contains("propagateSizeHints") || msg.contains("XDG_RUNTIME_DIR")) return;
+  if (msg.contains("This plugin does not support") || msg.contains("XDG_RUNTIME_DIR")) return;
   std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   if (type == QtFatalMsg) std::abort();
 }
@@ -68,6 +68,11 @@ Kind kind_of(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());
   Window *w = window_from_handle(hwnd);
   return w && w->cls && w->cls->proc == static_window_proc() ? Kind::Static : Kind::Other;
+}
+
+void set_list_metrics(ListModel *model, const QFont &font) {
+  QFontMetrics fm(font);
+  model->set_metrics(fm.horizontalAdvance(QChar('0')), fm.height());
 }
 
 std::string window_text(HWND hwnd) {
@@ -101,7 +106,9 @@ bool QtDriver::attach() {
   QFontMetrics fm(QApplication::font());
   char_width_ = fm.averageCharWidth();
   char_height_ = fm.height();
-  menu_height_ = QMenuBar().sizeHint().height();
+  QMenuBar probe;  // an empty bar has no height: measure one with an item
+  probe.addAction(QStringLiteral("E&xit"));
+  menu_height_ = probe.sizeHint().height();
   QObject::connect(app_.get(), &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
     HWND h = hwnd_of(now);
     if (h) set_focus_window(h, true);
@@ -202,7 +209,7 @@ void QtDriver::window_created(HWND hwnd) {
     case Kind::List: {
       auto *list = new ListWidget(hwnd, parent_widget);
       peer.model = new ListModel(listbox_storage(hwnd), list);
-      peer.model->set_char_width(QFontMetrics(list->font()).horizontalAdvance(QChar('0')));
+      set_list_metrics(peer.model, list->font());
       list->setModel(peer.model);
       peer.widget = list;
       break;
@@ -324,8 +331,7 @@ void QtDriver::apply_presparams(HWND hwnd) {
   char font[64] = {};
   if (WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof font - 1, font, QPF_NOINHERIT)) {
     w->setFont(font_from_name(QString::fromLatin1(font)));
-    if (auto it = peers_.find(hwnd); it != peers_.end() && it->second.model)
-      it->second.model->set_char_width(QFontMetrics(w->font()).horizontalAdvance(QChar('0')));
+    if (auto it = peers_.find(hwnd); it != peers_.end() && it->second.model) set_list_metrics(it->second.model, w->font());
   }
   QPalette pal = w->palette();
   auto colour = [&](ULONG id, QPalette::ColorRole role1, QPalette::ColorRole role2) {
