@@ -3,24 +3,15 @@
 // Starts a private scheduler (scripts/cups-test-server) in a temporary directory and
 // prints, per way: seconds until the data was sent, seconds until the job completed,
 // and the throughput. Run as root, as the scheduler script requires.
-#include <cups/cups.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "private_scheduler.h"
 #include "viewer/ViewOut.h"
-
-extern char **environ;
 
 namespace {
 
@@ -30,18 +21,6 @@ const char kQueue[] = "raw1";
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs a program (no shell) and waits for it; its exit status.
-int run(std::vector<std::string> args) {
-  std::vector<char *> argv;
-  for (std::string &a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Report lines of 60 to 120 bytes with an escape sequence now and then.
@@ -59,16 +38,6 @@ std::vector<std::string> make_report() {
   return lines;
 }
 
-void wait_until_idle() {
-  for (;;) {
-    cups_job_t *jobs = nullptr;
-    int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(n, jobs);
-    if (n <= 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 void report(const char *way, double sent, double done, uintmax_t bytes) {
   std::printf("%-34s sent %6.2f s  completed %6.2f s  %7.1f MiB/s  (%ju bytes)\n", way, sent, done,
               bytes / done / (1 << 20), bytes);
@@ -84,40 +53,33 @@ void through_channel(const char *way, int use_queue, const std::string &dest,
   for (const std::string &line : lines) out_string(line.c_str());
   out_close();
   double sent = seconds_since(start);
-  if (use_queue) wait_until_idle();
+  if (use_queue) bench::PrivateScheduler::wait_until_idle();
   report(way, sent, seconds_since(start), std::filesystem::file_size(output));
 }
 
 }  // namespace
 
 int main() {
-  std::string dir = "/tmp/pelorin-bench-" + std::to_string(getpid());
-  std::string server_script = PELORIN_SOURCE_DIR "/scripts/cups-test-server";
-  if (run({server_script, "start", dir}) != 0) {
+  bench::PrivateScheduler scheduler;
+  if (!scheduler.started()) {
     std::printf("could not start the private scheduler\n");
     return 1;
   }
-  setenv("CUPS_SERVER", (dir + "/sock").c_str(), 1);
-  unsetenv("PRINTER");
-  unsetenv("LPDEST");
-  std::string queue_output = dir + "/out/" + kQueue;
+  std::string queue_output = scheduler.output_file(kQueue);
 
   std::vector<std::string> lines = make_report();
   std::printf("report: %zu lines, %zu MiB\n", lines.size(), kReportBytes >> 20);
 
-  std::string file = dir + "/report.prn";
+  std::string file = scheduler.dir() + "/report.prn";
   for (int round = 0; round < 2; ++round) {
     through_channel("channel to a queue (line writes)", 1, kQueue, lines, queue_output);
     through_channel("channel to a file", 0, file, lines, file);
     auto start = Clock::now();
-    run({"lp", "-d", kQueue, "-o", "raw", "-s", file});
+    bench::run({"lp", "-d", kQueue, "-o", "raw", "-s", file});
     double sent = seconds_since(start);
-    wait_until_idle();
+    bench::PrivateScheduler::wait_until_idle();
     report("lp -o raw of the same bytes", sent, seconds_since(start),
            std::filesystem::file_size(queue_output));
   }
-
-  run({server_script, "stop", dir});
-  std::filesystem::remove_all(dir);
   return 0;
 }

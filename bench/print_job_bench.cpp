@@ -1,0 +1,142 @@
+// Benchmark of the print job: the intake benchmark's report of 1,000,000 lines (about
+// 70 bytes each, a form feed and two escape sequences every 60 lines) read through a
+// pipe into the headless report list, then printed by the print job thread to a file
+// and to a raw queue of a private CUPS scheduler, side by side with `lp -o raw` of the
+// same bytes to the same queue. Prints, per way, the seconds until everything was
+// sent and until the queue's job had completed, and the peak memory that printing
+// added (for lp: the lp process's own peak). Run as root, as the scheduler needs.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "intake_window.h"
+#include "private_scheduler.h"
+#include "profile/scratch_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const char kQueue[] = "raw1";
+constexpr char kCaption[] = "Report Preview";
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// This process's resident memory ("VmRSS") or its peak since the last reset
+// ("VmHWM"), in MiB.
+double memory_mib(const char *field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field) + 1, nullptr) / 1024.0;
+  return 0;
+}
+
+// Lets VmHWM start again from the resident memory of now.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct Figures {
+  double sent = 0;       // until everything was written to the destination
+  double completed = 0;  // until the queue's job had completed; for a file, as sent
+  double peak_mib = 0;   // memory that printing added at its peak; for lp, lp's own peak
+  bool own_process = false;  // peak_mib is a process of its own
+};
+
+void show(const char *way, const Figures &f, uintmax_t bytes) {
+  std::printf("%-28s sent %5.2f s  completed %5.2f s  %6.1f MiB/s  peak memory %s%5.1f MiB  (%ju bytes)\n", way,
+              f.sent, f.completed, bytes / f.completed / (1 << 20), f.own_process ? "" : "+", f.peak_mib, bytes);
+}
+
+// One print job from the report list, as the Print command starts it, served by this
+// thread until the job has ended.
+Figures print_job(HAB hab, HWND client, int use_queue, const std::string &dest) {
+  qflag = use_queue;
+  std::snprintf(outdev, sizeof outdev, "%s", dest.c_str());
+  std::snprintf(title, sizeof title, "benchmark report ");
+  GpfMenuGray(client, ID_ACTIONPRINT, TRUE);
+  GpfMenuGray(client, ID_ACTIONEXIT, TRUE);
+  Figures f;
+  const double rss_before = memory_mib("VmRSS:");
+  reset_peak_memory();
+  const auto start = Clock::now();
+  GPFPARMS parms = {};
+  parms.hwnd = client;
+  view_print(&parms);
+  serve_until(hab, [] { return out_hwnd.load() == 0; });
+  f.sent = seconds_since(start);
+  if (use_queue) bench::PrivateScheduler::wait_until_idle();
+  f.completed = seconds_since(start);
+  f.peak_mib = memory_mib("VmHWM:") - rss_before;
+  return f;
+}
+
+// lp's peak memory comes from GNU time: a child's own rusage here would count this
+// process's memory, which the child had until it ran lp.
+Figures lp_raw(const std::string &file, const std::string &peak_file) {
+  Figures f;
+  const auto start = Clock::now();
+  bench::run({"/usr/bin/time", "-f", "%M", "-o", peak_file, "lp", "-d", kQueue, "-o", "raw", "-s", file});
+  f.sent = seconds_since(start);
+  bench::PrivateScheduler::wait_until_idle();
+  f.completed = seconds_since(start);
+  f.peak_mib = std::strtod(read_file(peak_file).c_str(), nullptr) / 1024.0;
+  f.own_process = true;
+  return f;
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bench::PrivateScheduler scheduler;
+  if (!scheduler.started()) {
+    std::printf("could not start the private scheduler\n");
+    return 1;
+  }
+
+  HAB hab = WinInitialize(0);
+  WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, "Client", WinDefWindowProc, 0, 0);
+  const IntakeWindow w = make_intake_window("Client");
+  // The shell state that the job's message boxes read.
+  habMainTask = hab;
+  std::strcpy(Swctl.szSwtitle, kCaption);
+
+  // The report comes from the intake benchmark, through a pipe on standard input.
+  int report_pipe[2];
+  if (pipe(report_pipe) != 0) return 1;
+  const pid_t writer = bench::spawn({PELORIN_INTAKE_BENCH, "--report"}, report_pipe[1]);
+  close(report_pipe[1]);
+  dup2(report_pipe[0], 0);
+  close(report_pipe[0]);
+  const auto read_start = Clock::now();
+  start_reader(w.client);
+  serve_until_reader_ends(hab);
+  const double read_seconds = seconds_since(read_start);
+  if (bench::wait_for(writer) != 0) return 1;
+  const LONG items = LONGFROMMR(WinSendMsg(w.list, LM_QUERYITEMCOUNT, nullptr, nullptr));
+  std::printf("report read into the list: %ld items in %.2f s; resident memory %.1f MiB\n",
+              static_cast<long>(items), read_seconds, memory_mib("VmRSS:"));
+
+  const std::string file = scheduler.dir() + "/report.prn";
+  const std::string queue_output = scheduler.output_file(kQueue);
+  for (int round = 1; round <= 2; ++round) {
+    std::printf("-- round %d\n", round);
+    const Figures to_file = print_job(hab, w.client, 0, file);
+    show("print job to a file", to_file, std::filesystem::file_size(file));
+    const Figures to_queue = print_job(hab, w.client, 1, kQueue);
+    show("print job to a raw queue", to_queue, std::filesystem::file_size(queue_output));
+    const bool same = read_file(queue_output) == read_file(file);
+    const Figures by_lp = lp_raw(file, scheduler.dir() + "/lp-peak");
+    show("lp -o raw of the same bytes", by_lp, std::filesystem::file_size(queue_output));
+    std::printf("queue got the file's bytes: %s\n", same ? "yes" : "NO");
+  }
+  std::printf("peak memory of the process (maxrss): %.1f MiB\n", [] {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
+  }());
+  WinDestroyWindow(w.frame);
+  return 0;
+}
