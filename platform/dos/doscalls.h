@@ -8,6 +8,7 @@
 
 PM_BEGIN_DECLS
 
+typedef CHAR *PCHAR;
 typedef ULONG HFILE;
 typedef HFILE *PHFILE;
 typedef HFILE HPIPE;
