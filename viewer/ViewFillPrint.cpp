@@ -85,5 +85,7 @@ void view_print_sub(void *dummy) {
 
   enable_commands(hwnd);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);
+  // The anchor block outlives its thread here unless it is released.
+  WinTerminate(hab);
   out_hwnd = 0;
 }
