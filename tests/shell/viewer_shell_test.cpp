@@ -1,0 +1,293 @@
+// The viewer's shell on the headless core, in this process: start-up with its boxes
+// and task-list entry, command routing, the report list that keeps no selection,
+// the menu states over a whole run, and shutdown. Standard input is a pipe that the
+// test writes the report into.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gpf/gpfshell.h"
+#include "pm/internal/core.h"
+#include "pmtest.h"
+#include "profile/scratch_dir.h"
+#include "viewer/Pelorin.h"
+#include "viewer/ViewFill.h"
+
+namespace {
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("PELOINI", scratch.path().c_str(), 1);
+    setenv("HELP", scratch.path().c_str(), 1);  // no help library can be found
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+    close(fds[0]);
+    clearerr(stdin);  // an earlier test's report ended it
+    writer = fds[1];
+    pm::clear_recordings();
+  }
+  void TearDown() override {
+    end_report();
+    if (!started) return;
+    // The reader and print threads finish before the window goes, so that none of
+    // them reads the next test's standard input.
+    wait_until([] { return in_hwnd.load() == 0 && out_hwnd.load() == 0; }, "reader and print threads");
+    ShutDownApplication();
+  }
+
+  void start(std::vector<std::string> args) {
+    args_ = std::move(args);
+    argv_.clear();
+    for (std::string &a : args_) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    ASSERT_TRUE(StartApplication(static_cast<int>(args_.size()), argv_.data()));
+    started = true;
+    frame = hwndFrameMainWindow;
+    client = hwndMainWindow;
+    list = WinWindowFromID(client, ID_REPORTLIST);
+    menu = WinWindowFromID(frame, FID_MENU);
+  }
+  void write_report(const std::string &text) {
+    ASSERT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void end_report() {
+    if (writer >= 0) close(writer);
+    writer = -1;
+  }
+
+  // Serves the main queue until cond() holds; notes a WM_QUIT taken on the way.
+  template <typename Cond>
+  void wait_until(Cond cond, const char *what) {
+    Watchdog dog(std::chrono::seconds(60), what);
+    while (!cond()) {
+      serve();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // Dispatches what waits in the main queue; false when WM_QUIT was among it.
+  bool serve() {
+    bool running = true;
+    QMSG q;
+    while (WinPeekMsg(habMainTask, &q, 0, 0, 0, PM_REMOVE)) {
+      if (q.msg == WM_QUIT) running = false;
+      else WinDispatchMsg(habMainTask, &q);
+    }
+    return running;
+  }
+
+  bool enabled(USHORT id) {
+    return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED)) == nullptr;
+  }
+  LONG item_count() { return LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)); }
+
+  ScratchDir scratch;
+  int writer = -1;
+  bool started = false;
+  HWND frame = 0, client = 0, list = 0, menu = 0;
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char *> argv_;
+};
+
+// Start-up shows only the help box (no help library here) and goes on: the window is
+// shown and active with the wait pointer, and the task list names it "Report
+// Preview" with its icon, even when the command line gives the window a title.
+TEST_F(ViewerTest, StartUpGoesOnWithoutHelpAndEntersTheWindowInTheTaskList) {
+  start({"pelorin", "-NUL", "Weekly", "sales"});
+
+  auto boxes = pm::recorded_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text == "Help Not Available" || boxes[0].text == "Help Terminated Due to Error")
+      << boxes[0].text;
+  EXPECT_EQ(boxes[0].caption, "Help Creation Error");
+  EXPECT_EQ(boxes[0].parent, HWND_DESKTOP);
+  EXPECT_EQ(boxes[0].owner, HWND_DESKTOP);
+  EXPECT_EQ(boxes[0].id, 1u);
+  EXPECT_EQ(boxes[0].style, static_cast<ULONG>(MB_OK | MB_MOVEABLE));
+  EXPECT_EQ(hwndHelp, 0u);
+
+  ASSERT_NE(frame, 0u);
+  EXPECT_TRUE(WinIsWindowVisible(client));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), list);
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
+
+  std::vector<BYTE> buf(sizeof(SWBLOCK) + 8 * sizeof(SWENTRY));
+  auto *block = reinterpret_cast<PSWBLOCK>(buf.data());
+  WinQuerySwitchList(habMainTask, block, static_cast<ULONG>(buf.size()));
+  const SWCNTRL *entry = nullptr;
+  for (ULONG i = 0; i < block->cswentry; ++i)
+    if (block->aswentry[i].swctl.hwnd == frame && std::string(block->aswentry[i].swctl.szSwtitle) == "Report Preview")
+      entry = &block->aswentry[i].swctl;
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->hwndIcon, WinLoadPointer(HWND_DESKTOP, 0, ID_MAINWINDOW));
+  EXPECT_EQ(entry->idProcess, static_cast<PID>(getpid()));
+  EXPECT_EQ(entry->uchVisibility, static_cast<ULONG>(SWL_VISIBLE));
+  EXPECT_EQ(entry->fbJump, static_cast<ULONG>(SWL_JUMPABLE));
+
+  // The command line's title is the window's, not the numbered boxes' caption.
+  char text[64];
+  WinQueryWindowText(frame, sizeof text, text);
+  EXPECT_STREQ(text, "Weekly sales ");
+  pm::clear_recordings();
+  GpfSendMsg(ID_MSG_PRINTED);
+  boxes = pm::recorded_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Report Preview");
+}
+
+TEST(ViewerKitLevel, AnotherLevelShowsOnlyTheLevelBox) {
+  pm::clear_recordings();
+  EXPECT_TRUE(KitLevelAccepted(2));
+  EXPECT_TRUE(pm::recorded_message_boxes().empty());
+  EXPECT_FALSE(KitLevelAccepted(3));
+  auto boxes = pm::recorded_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Gpf Verion Error");
+  EXPECT_EQ(boxes[0].caption, "Invalid P2C Level");
+  EXPECT_EQ(boxes[0].parent, HWND_DESKTOP);
+  EXPECT_EQ(boxes[0].owner, HWND_DESKTOP);
+  EXPECT_EQ(boxes[0].id, 1u);
+  EXPECT_EQ(boxes[0].style, static_cast<ULONG>(MB_OK | MB_MOVEABLE));
+}
+
+// Exit, F3, closing the window and the system menu's Close end the loop; Escape
+// (DID_CANCEL), other commands and notifications do nothing.
+TEST_F(ViewerTest, CommandsRouteToTheirActionsOrTheDefault) {
+  start({"pelorin", "-NUL"});
+  struct RouteCase {
+    const char *what;
+    ULONG msg;
+    MPARAM mp1, mp2;
+    HWND to;
+    bool quits;
+  };
+  const RouteCase cases[] = {
+      {"E~xit from the menu", WM_COMMAND, MPFROMSHORT(ID_ACTIONEXIT), MPFROM2SHORT(CMDSRC_MENU, FALSE),
+       frame, true},
+      {"closing the window", WM_CLOSE, nullptr, nullptr, frame, true},
+      {"Close from the system menu", WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), nullptr, client, true},
+      {"Escape in the report list", WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_ESC),
+       list, false},
+      {"DID_CANCEL", WM_COMMAND, MPFROMSHORT(DID_CANCEL), nullptr, client, false},
+      {"a command without an action", WM_COMMAND, MPFROMSHORT(4711), nullptr, client, false},
+      {"E~xit as a control notification", WM_CONTROL, MPFROM2SHORT(ID_ACTIONEXIT, 1), nullptr,
+       client, false},
+      {"a double click on a line", WM_CONTROL, MPFROM2SHORT(ID_REPORTLIST, LN_ENTER), MPFROMHWND(list),
+       client, false},
+  };
+  for (const RouteCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    WinSendMsg(c.to, c.msg, c.mp1, c.mp2);
+    EXPECT_EQ(!serve(), c.quits);
+  }
+  // F3 goes through the frame's accelerator table.
+  QMSG key{frame, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_F3), 0, {}, 0};
+  EXPECT_TRUE(WinTranslateAccel(habMainTask, frame, WinQueryAccelTable(habMainTask, frame), &key));
+  EXPECT_FALSE(serve());
+}
+
+TEST_F(ViewerTest, AClickedLineIsDeselectedAtOnce) {
+  start({"pelorin", "-NUL"});
+  write_report("one\ntwo\nthree\n");
+  wait_until([&] { return item_count() == 3; }, "three lines");
+  for (LONG index : {1, 0, 2}) {
+    EXPECT_TRUE(WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(index), MPFROMLONG(TRUE)));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr)), LIT_NONE) << index;
+  }
+}
+
+// Print waits for the end of the report; a job disables Print and Exit until it has
+// shown its outcome, and ends with both enabled again, whether it printed or not.
+struct JobCase {
+  const char *destination;  // in the scratch directory
+  const char *outcome;
+  ULONG alarm, style;
+};
+
+const JobCase kJobs[] = {
+    {"out.prn", "Printing is complete.", WA_NOTE, MB_OK | MB_INFORMATION | MB_MOVEABLE},
+    {"no-such-dir/out.prn",
+     "Printing failed. Verify that the print destination (device, file or queue) was correctly specified.", WA_ERROR,
+     MB_OK | MB_ERROR | MB_MOVEABLE},
+};
+
+class MenuStatesTest : public ViewerTest {
+ protected:
+  void run(const JobCase &job) {
+    start({"pelorin", "-" + scratch.file(job.destination)});
+    EXPECT_TRUE(enabled(ID_ACTIONEXIT));
+    EXPECT_FALSE(enabled(ID_ACTIONPRINT));
+    write_report("first line\n\fsecond page\n");
+    wait_until([&] { return item_count() >= 2; }, "report lines");
+    serve();
+    EXPECT_FALSE(enabled(ID_ACTIONPRINT)) << "before the report has ended";
+
+    end_report();
+    wait_until([&] { return enabled(ID_ACTIONPRINT); }, "the end of the report");
+    EXPECT_TRUE(enabled(ID_ACTIONEXIT));
+
+    pm::clear_recordings();
+    WinSendMsg(client, WM_COMMAND, MPFROMSHORT(ID_ACTIONPRINT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_FALSE(enabled(ID_ACTIONPRINT));
+    EXPECT_FALSE(enabled(ID_ACTIONEXIT));
+    wait_until([&] { return out_hwnd.load() == 0 && enabled(ID_ACTIONPRINT) && enabled(ID_ACTIONEXIT); }, "the job");
+    auto boxes = pm::recorded_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, job.outcome);
+    EXPECT_EQ(boxes[0].caption, "Report Preview");
+    EXPECT_EQ(boxes[0].style, job.style);
+    EXPECT_EQ(pm::recorded_alarms(), std::vector<ULONG>{job.alarm});
+  }
+};
+
+TEST_F(MenuStatesTest, RunWhoseJobPrints) {
+  run(kJobs[0]);
+  EXPECT_EQ(read_file(scratch.file("out.prn")).substr(0, 11), "first line\r");
+}
+
+TEST_F(MenuStatesTest, RunWhoseJobFails) { run(kJobs[1]); }
+
+// The main window's controls follow its size.
+TEST_F(ViewerTest, HalvingTheWidthHalvesTheList) {
+  start({"pelorin", "-NUL"});
+  SWP before, after;
+  WinQueryWindowPos(list, &before);
+  SWP frame_pos;
+  WinQueryWindowPos(frame, &frame_pos);
+  WinSetWindowPos(frame, 0, 0, 0, frame_pos.cx / 2, frame_pos.cy, SWP_SIZE);
+  WinQueryWindowPos(list, &after);
+  EXPECT_EQ(after.cx, before.cx / 2);
+  EXPECT_EQ(after.cy, before.cy);
+  EXPECT_EQ(after.x, before.x / 2);
+}
+
+// The loop ends on WM_QUIT; shutdown destroys the window, which saves its geometry
+// and clears the window handles.
+TEST_F(ViewerTest, CloseEndsTheLoopAndShutdownSavesTheGeometry) {
+  start({"pelorin", "-NUL"});
+  end_report();
+  wait_until([] { return in_hwnd.load() == 0; }, "the end of the report");
+  WinPostMsg(frame, WM_CLOSE, nullptr, nullptr);
+  {
+    Watchdog dog(std::chrono::seconds(60), "the message loop");
+    RunMessageLoop();
+  }
+  EXPECT_TRUE(EndOfAppl);
+  EXPECT_TRUE(WinIsWindow(0, frame));  // the window is whole until shutdown
+  ShutDownApplication();
+  started = false;
+  EXPECT_EQ(hwndFrameMainWindow, 0u);
+  EXPECT_EQ(hwndMainWindow, 0u);
+  EXPECT_NE(read_file(scratch.file("Pelorin.ini")).find("Pelorin"), std::string::npos);
+}
+
+}  // namespace
