@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "gpf/gpfshell.h"
-
 namespace {
 
 constexpr SHORT kKitLevel = 2;  // the kit level the shell was generated for
@@ -77,7 +75,7 @@ VOID EndWindowSystem() {
 
 BOOL KitLevelAccepted(SHORT level) {
   if (level == kKitLevel) return TRUE;
-  StartupBox("Gpf Verion Error", "Invalid P2C Level");
+  StartupBox("Gpf Verion Error", "Invalid P2C Level");  // the text as the program has always shown it
   return FALSE;
 }
 
