@@ -2,6 +2,8 @@
 // standard input and hands the caller a stream on the pipe's write end.
 #include "client/View.h"
 
+#include <cerrno>
+#include <new>
 #include <vector>
 
 #include "client/view_param.h"
@@ -32,7 +34,13 @@ FILE *lprint_view_open(const char *device, const char *title) {
   RESULTCODES ret{};
   const char *prog = "Pelorin.Exe";
   char load_err[128] = {0};
-  std::vector<char> param = view_make_param(prog, device, title);
+  std::vector<char> param;
+  try {
+    param = view_make_param(prog, device, title);
+  } catch (const std::bad_alloc &) {  // no exception may reach a C caller
+    errno = ENOMEM;
+    return nullptr;
+  }
 
   // An open standard input that cannot be saved must not be redirected: the caller
   // would lose it. A closed one has nothing to save.

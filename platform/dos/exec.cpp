@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -81,12 +82,8 @@ int spawn_detached(const std::string &path, char *const argv[], pid_t *pid) {
   return err;
 }
 
-}  // namespace
-
-APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG flExecFlags, PCSZ pszArgs, PCSZ pszEnv,
-                  PRESULTCODES pRes, PCSZ pszName) {
-  // Only what the programs use: an asynchronous start with the caller's environment.
-  if (flExecFlags != EXEC_ASYNC || pszEnv || !pszName) return ERROR_INVALID_PARAMETER;
+// Finds the program, splits its argument block and starts it detached.
+APIRET start_program(PCHAR pObjname, LONG cbObjname, PCSZ pszArgs, PRESULTCODES pRes, PCSZ pszName) {
   std::string path = dos::find_program(pszName);
   if (path.empty()) {
     note_failed_program(pObjname, cbObjname, pszName);
@@ -107,4 +104,17 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG flExecFlags, PCSZ pszArg
     pRes->codeResult = 0;
   }
   return NO_ERROR;
+}
+
+}  // namespace
+
+APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG flExecFlags, PCSZ pszArgs, PCSZ pszEnv,
+                  PRESULTCODES pRes, PCSZ pszName) {
+  // Only what the programs use: an asynchronous start with the caller's environment.
+  if (flExecFlags != EXEC_ASYNC || pszEnv || !pszName) return ERROR_INVALID_PARAMETER;
+  try {
+    return start_program(pObjname, cbObjname, pszArgs, pRes, pszName);
+  } catch (const std::bad_alloc &) {  // no exception may reach a C caller
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
 }
