@@ -144,8 +144,7 @@ TEST_F(LauncherTest, EachViewerSeesTheEndOfItsOwnReport) {
 
 TEST_F(LauncherTest, CallersStandardInputIsKept) {
   enum class Stdin { kFile, kClosed };
-  int original = dup(0);
-  ASSERT_GE(original, 0);
+  int original = dup(0);  // -1 when the test runs without standard input
   std::string input_path = dir_ + "/input";
   std::ofstream(input_path) << "the caller's own input\n";
 
@@ -155,8 +154,11 @@ TEST_F(LauncherTest, CallersStandardInputIsKept) {
     struct stat before {};
     if (kind == Stdin::kFile) {
       int fd = open(input_path.c_str(), O_RDONLY);
-      ASSERT_EQ(dup2(fd, 0), 0);
-      close(fd);
+      ASSERT_GE(fd, 0);
+      if (fd != 0) {
+        ASSERT_EQ(dup2(fd, 0), 0);
+        close(fd);
+      }
       char head[4];
       ASSERT_EQ(read(0, head, sizeof head), 4);
       ASSERT_EQ(fstat(0, &before), 0);
@@ -186,8 +188,10 @@ TEST_F(LauncherTest, CallersStandardInputIsKept) {
     ASSERT_TRUE(got);
     EXPECT_EQ(got->input, "report\n");
   }
-  dup2(original, 0);
-  close(original);
+  if (original >= 0) {
+    dup2(original, 0);
+    close(original);
+  }
 }
 
 TEST_F(LauncherTest, LeavesNoChildAndDoesNotReapTheCallersChildren) {
