@@ -19,6 +19,15 @@ namespace {
 thread_local ERRORID t_last_error = 0;
 thread_local Anchor *t_anchor = nullptr;
 
+// A thread that ends without WinTerminate (the programs' worker threads just return)
+// still gives its anchor block and queue back.
+struct ThreadEnd {
+  ~ThreadEnd() {
+    if (t_anchor) WinTerminate(t_anchor->hab);
+  }
+};
+thread_local ThreadEnd t_thread_end;
+
 std::mutex g_table_lock;  // guards the two tables and g_gui_queue
 HandleTable<Anchor> g_anchors;
 HandleTable<Queue> g_queues;
@@ -142,6 +151,7 @@ HAB WinInitialize(ULONG flOptions) {
     return 0;
   }
   t_anchor = a;
+  (void)&t_thread_end;  // constructed now, so that its destructor runs at thread exit
   return a->hab;
 }
 
