@@ -57,8 +57,9 @@ std::pair<int, int> group_of(const std::vector<HWND> &children, int i) {
 bool arrow_in_group(const std::vector<HWND> &children, int step) {
   int at = focus_index(children);
   if (at < 0) return false;
-  auto [first, last] = group_of(children, at);
-  return move_focus(children, step, [=](int i) { return i >= first && i <= last; });
+  // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+  const std::pair<int, int> group = group_of(children, at);
+  return move_focus(children, step, [=](int i) { return i >= group.first && i <= group.second; });
 }
 
 bool has_mnemonic(HWND hwnd, UCHAR key) {
