@@ -1,6 +1,7 @@
 // Windows made from window templates: the frame with its menu, accelerator table and
 // icon, then the controls in template order, placed from dialog units, and the
 // dialog window's WM_INITDLG once everything is in place.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +63,25 @@ HWND create_item(const DLGTITEM &item, HWND parent, HWND owner, const DialogUnit
                          du.y(item.cy), owner, HWND_BOTTOM, item.id, ctlData, item.cPresParams ? pp.data() : nullptr);
 }
 
+// A template gives the frame's outer size on the old desktop: sizing border, title
+// bar and menu bar included. Here the window manager draws the border and title bar
+// outside the frame, and the menu bar has a height of its own, so the frame is made
+// from the client area that the template leaves (in dialog units, with the old
+// desktop's frame controls: a sizing border of 2, a title bar and a menu bar of 9
+// each) plus this menu bar. The client's controls then fill it as the template says.
+struct PixelSize {
+  LONG cx, cy;
+};
+
+PixelSize frame_size(const DLGTITEM &frame, bool has_menu, const DialogUnits &du) {
+  LONG border = (frame.flStyle & FS_SIZEBORDER) ? 2 : (frame.flStyle & (FS_BORDER | FS_DLGBORDER)) ? 1 : 0;
+  LONG title = (frame.flCreateFlags & FCF_TITLEBAR) ? 9 : 0;
+  LONG menu = has_menu ? 9 : 0;
+  LONG client_cx = std::max<LONG>(frame.cx - 2 * border, 0);
+  LONG client_cy = std::max<LONG>(frame.cy - 2 * border - title - menu, 0);
+  return {du.x(client_cx), du.y(client_cy) + (has_menu ? WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) : 0)};
+}
+
 // The first control with WS_TABSTOP among the dialog window's descendants, in
 // template order.
 HWND first_tab_item(const DLGTEMPLATE &t, const std::vector<HWND> &windows, HWND dialog) {
@@ -91,6 +111,8 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   FRAMECDATA fcd{sizeof(FRAMECDATA), frameItem.flCreateFlags, hmod, static_cast<USHORT>(idTemplate)};
   HWND frame = create_item(frameItem, hwndParent, hwndOwner, du, &fcd);
   if (!frame) return 0;
+  PixelSize size = frame_size(frameItem, PmFindResource(hmod, RT_MENU, idTemplate) != nullptr, du);
+  WinSetWindowPos(frame, 0, 0, 0, size.cx, size.cy, SWP_SIZE);
   attach_frame_resources(frame, hmod, idTemplate);
 
   std::vector<HWND> windows(t->cItems, 0);

@@ -395,6 +395,8 @@ BOOL WinSetSysModalWindow(HWND hwndDesktop, HWND hwnd);
 /* The default font's average character width and maximum baseline extent, in pixels. */
 #define SV_CXDEFAULTCHAR 90
 #define SV_CYDEFAULTCHAR 91
+/* The height of a frame's menu bar. */
+#define SV_CYMENU 92
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
 /* ---- Painting -------------------------------------------------------------------- */

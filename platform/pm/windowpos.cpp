@@ -299,6 +299,8 @@ LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue) {
       return driver().default_char_width();
     case SV_CYDEFAULTCHAR:
       return driver().default_char_height();
+    case SV_CYMENU:
+      return driver().menu_bar_height();
     default:
       set_last_error(PMERR_INVALID_PARAMETER);
       return 0;

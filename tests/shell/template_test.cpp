@@ -56,17 +56,19 @@ class TemplateTest : public ShellTest {
 
 // Template 10004 is frame (5, 6, 372 x 196) and list (0, 0, 368 x 174) in dialog
 // units; a dialog unit is a quarter of the character width rounded up to even, an
-// eighth of its height rounded up to a multiple of 4. The client fills the frame
-// below the menu bar (20 pixels on the headless display).
+// eighth of its height rounded up to a multiple of 4. The old desktop's border and
+// title bar are drawn outside the frame here, so the client is what the template
+// leaves inside them, the list fills it, and the frame adds the menu bar (20 pixels
+// on the headless display).
 TEST_F(TemplateTest, DialogUnitsBecomePixelsFromTheDefaultFont) {
   struct MetricsCase {
     LONG char_cx, char_cy;
     Rect frame, client, list;
   };
   const MetricsCase cases[] = {
-      {7, 16, {10, 12, 744, 392}, {0, 0, 744, 372}, {0, 0, 736, 348}},
-      {8, 13, {10, 12, 744, 392}, {0, 0, 744, 372}, {0, 0, 736, 348}},
-      {9, 17, {12, 15, 930, 490}, {0, 0, 930, 470}, {0, 0, 920, 435}},
+      {7, 16, {10, 12, 736, 368}, {0, 0, 736, 348}, {0, 0, 736, 348}},
+      {8, 13, {10, 12, 736, 368}, {0, 0, 736, 348}, {0, 0, 736, 348}},
+      {9, 17, {12, 15, 920, 455}, {0, 0, 920, 435}, {0, 0, 920, 435}},
   };
   for (const MetricsCase &c : cases) {
     SCOPED_TRACE(c.char_cx);
@@ -153,12 +155,12 @@ TEST_F(TemplateTest, ResizingKeepsTheListInProportion) {
     Rect list;
   };
   const Step steps[] = {
-      {372, 392, {0, 0, 368, 348}},   // half as wide: the list too
-      {744, 392, {0, 0, 736, 348}},   // and back
-      {744, 206, {0, 0, 736, 174}},   // client 744 x 186: half as high
-      {744, 40, {0, 0, 989, 935}},    // too small: stands in as 1000 x 1000
-      {744, 206, {0, 0, 736, 174}},   // and back without loss
-      {744, 392, {0, 0, 736, 348}},
+      {368, 368, {0, 0, 368, 348}},    // half as wide: the list too
+      {736, 368, {0, 0, 736, 348}},    // and back
+      {736, 194, {0, 0, 736, 174}},    // client 736 x 174: half as high
+      {736, 40, {0, 0, 1000, 1000}},   // too small: stands in as 1000 x 1000
+      {736, 194, {0, 0, 736, 174}},    // and back without loss
+      {736, 368, {0, 0, 736, 348}},
   };
   for (const Step &s : steps) {
     SCOPED_TRACE(testing::Message() << s.frame_cx << " x " << s.frame_cy);
