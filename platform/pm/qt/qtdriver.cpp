@@ -500,8 +500,21 @@ bool QtDriver::help_for(QWidget *target) {
 // ---- task list, boxes, alarms, pointers -------------------------------------------
 
 void QtDriver::switch_entry_changed(HSWITCH, const SWCNTRL &entry) {
-  if (QWidget *w = widget_of(entry.hwnd); w && w->isWindow())
-    w->setWindowIconText(from_cp437(std::string_view(entry.szSwtitle, strnlen(entry.szSwtitle, sizeof entry.szSwtitle))));
+  // A frame may have several entries (start-up's "Report Preview" and one with the
+  // title from the command line); the window's one icon name shows the oldest entry
+  // with a title, so a report's own title wins over the program's name.
+  QWidget *w = widget_of(entry.hwnd);
+  if (!w || !w->isWindow()) return;
+  ULONG n = WinQuerySwitchList(0, nullptr, 0);
+  std::vector<char> block(sizeof(SWBLOCK) + n * sizeof(SWENTRY));
+  auto *list = reinterpret_cast<SWBLOCK *>(block.data());
+  WinQuerySwitchList(0, list, static_cast<ULONG>(block.size()));
+  for (ULONG i = 0; i < list->cswentry; ++i) {
+    const SWCNTRL &c = list->aswentry[i].swctl;
+    if (c.hwnd != entry.hwnd || !c.szSwtitle[0]) continue;
+    w->setWindowIconText(from_cp437(std::string_view(c.szSwtitle, strnlen(c.szSwtitle, sizeof c.szSwtitle))));
+    return;
+  }
 }
 
 ULONG QtDriver::message_box(const MessageBoxRequest &r) {
