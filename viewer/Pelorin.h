@@ -1,16 +1,17 @@
 // Module Pelorin: the viewer's shell. The process-wide values that start-up sets and
-// that the main window, the message boxes and the command-line reading use, and the
-// shell's entry points (start-up, the main window and its commands).
+// that the main window, the message boxes and the command-line reading use, the
+// main window's commands and hooks, and the table that hands all of them to the
+// shared shell (start-up, message loop, main window procedure: gpf/gpfapp.h).
 #ifndef PELORIN_VIEWER_PELORIN_H
 #define PELORIN_VIEWER_PELORIN_H
 
-#include "gpf/gpf.h"
+#include "gpf/gpfapp.h"
 
 // ---- shell state: written on the main thread only -------------------------------
 extern LONG Argc;                  // argument count given to main
 extern PSZ *Argv;                  // argument vector given to main; view_title may advance its entries
 extern HMODULE hmodPelorin;        // resource module: 0, the program itself
-extern PSZ szTaskList;             // "Report Preview": task-list and help window title
+extern PCSZ szTaskList;            // "Report Preview": task-list and help window title
 extern HAB habMainTask;            // anchor block of the main thread
 extern HMQ hmqMainTask;            // message queue of the main thread
 extern HWND hwndHelp;              // help instance; 0 while help is not available
@@ -28,25 +29,10 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_MSG_PRINTED 10020   // "Printing is complete."
 #define ID_MSG_PRINTFAILED 10021
 
-// ---- start-up and shutdown (Pelorin.cpp) ----------------------------------------
-// The program's run, in three parts that main (PelorinMain.cpp) calls in order
-// before it ends the process: start-up up to the shown main window (FALSE when it
-// ended the window system again: a kit of the wrong level, or no main window), the
-// message loop until WM_QUIT, and shutdown (main window, help, queue, window system).
-BOOL StartApplication(int argc, char *argv[]);
-VOID RunMessageLoop(VOID);
-VOID ShutDownApplication(VOID);
-// Shows the "Invalid P2C Level" box unless level is the one the shell was made for.
-BOOL KitLevelAccepted(SHORT level);
-VOID InitializeApplication(VOID);
-VOID EndApplication(VOID);
-HWND CreateMainWindow(PVOID pCrtParms);
-BOOL ShowMainWindow(PVOID pCrtParms);
-VOID APIENTRY AsynShowMainWindow(PVOID pCrtParms);
+// ---- the viewer as the shared shell runs it (PelorinState.cpp) -------------------
+extern const GPFAPPLICATION PelorinApplication;
 
-// ---- the main window (MainWindow.cpp) -------------------------------------------
-MRESULT EXPENTRY fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT ProcessMainWindow(PGPFPARMS pGpfParms);
+// ---- the main window's commands and hooks (MainWindow.cpp) -----------------------
 VOID CommandMainWindow(PGPFPARMS pGpfParms);
 VOID ActionActionExit(PGPFPARMS pGpfParms);
 VOID ActionActionPrint(PGPFPARMS pGpfParms);

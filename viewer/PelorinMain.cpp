@@ -1,12 +1,5 @@
-// The viewer program's entry point: start-up, the message loop and shutdown, then
-// the end of the process, which takes a running reader or print thread with it.
-#include "dos/doscalls.h"
+// The viewer program's entry point: the shared shell runs it from start-up to the
+// end of the process, which takes a running reader or print thread with it.
 #include "viewer/Pelorin.h"
 
-int main(int argc, char *argv[]) {
-  if (StartApplication(argc, argv)) {
-    RunMessageLoop();
-    ShutDownApplication();
-  }
-  DosExit(EXIT_PROCESS, 0);
-}
+int main(int argc, char *argv[]) { GpfRunApplication(&PelorinApplication, argc, argv); }

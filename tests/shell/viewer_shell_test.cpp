@@ -47,7 +47,7 @@ class ViewerTest : public ::testing::Test {
     argv_.clear();
     for (std::string &a : args_) argv_.push_back(a.data());
     argv_.push_back(nullptr);
-    ASSERT_TRUE(StartApplication(static_cast<int>(args_.size()), argv_.data()));
+    ASSERT_TRUE(StartApplication(&PelorinApplication, static_cast<int>(args_.size()), argv_.data()));
     started = true;
     frame = hwndFrameMainWindow;
     client = hwndMainWindow;
