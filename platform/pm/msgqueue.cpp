@@ -366,14 +366,21 @@ BOOL WinInSendMsg(HAB hab) {
   return q && q->send_depth > 0 ? TRUE : FALSE;
 }
 
-BOOL WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFNINPUTHOOK pfnHook, HMODULE hmod) {
-  (void)hab;
-  (void)hmod;
+// The queue of a hook call; null (with the error set) for a bad queue or hook kind.
+static Queue *hook_queue(HMQ hmq, LONG iHook) {
   Queue *q = queue_from_handle(hmq);
   if (!q || iHook != HK_INPUT) {
     set_last_error(q ? PMERR_INVALID_PARAMETER : PMERR_INVALID_HMQ);
-    return FALSE;
+    return nullptr;
   }
+  return q;
+}
+
+BOOL WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFNINPUTHOOK pfnHook, HMODULE hmod) {
+  (void)hab;
+  (void)hmod;
+  Queue *q = hook_queue(hmq, iHook);
+  if (!q) return FALSE;
   std::lock_guard<std::mutex> ql(q->lock);
   q->input_hook = pfnHook;
   return TRUE;
@@ -382,11 +389,8 @@ BOOL WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFNINPUTHOOK pfnHook, HMODULE hmod
 BOOL WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFNINPUTHOOK pfnHook, HMODULE hmod) {
   (void)hab;
   (void)hmod;
-  Queue *q = queue_from_handle(hmq);
-  if (!q || iHook != HK_INPUT) {
-    set_last_error(q ? PMERR_INVALID_PARAMETER : PMERR_INVALID_HMQ);
-    return FALSE;
-  }
+  Queue *q = hook_queue(hmq, iHook);
+  if (!q) return FALSE;
   std::lock_guard<std::mutex> ql(q->lock);
   if (q->input_hook == pfnHook) q->input_hook = nullptr;
   return TRUE;

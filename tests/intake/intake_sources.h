@@ -51,4 +51,22 @@ inline int open_source(SourceKind kind, const std::string &bytes) {
   return fds[0];
 }
 
+// Standard input is `fd` while this lives; the caller's descriptor is taken over.
+class StdinFrom {
+ public:
+  explicit StdinFrom(int fd) : saved_(dup(0)) {
+    dup2(fd, 0);
+    close(fd);
+  }
+  ~StdinFrom() {
+    dup2(saved_, 0);
+    close(saved_);
+  }
+  StdinFrom(const StdinFrom &) = delete;
+  StdinFrom &operator=(const StdinFrom &) = delete;
+
+ private:
+  int saved_;
+};
+
 #endif

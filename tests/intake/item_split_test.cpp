@@ -5,22 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "intake/list_items.h"
+
 #include "viewer/Queue.h"
 #include "viewer/ViewFill.h"
 
 namespace {
-
-struct Item {
-  std::string text;
-  int kind;
-  bool operator==(const Item &) const = default;
-};
-using Items = std::vector<Item>;
-
-void PrintTo(const Item &item, std::ostream *os) {
-  *os << "{kind " << item.kind << ", " << item.text.size() << " bytes: "
-      << ::testing::PrintToString(item.text.substr(0, 60)) << "}";
-}
 
 Items split(FillWork &work, std::string_view line) {
   Items items;
@@ -31,8 +21,6 @@ Items split(FillWork &work, std::string_view line) {
   return items;
 }
 
-Item text(std::string s) { return {std::move(s), ITEM_TEXT}; }
-Item continued(std::string s) { return {std::move(s), ITEM_CONTINUED}; }
 Item separator(int width) {
   std::string line;
   make_line(line, width);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "intake/intake_sources.h"
+#include "intake/list_items.h"
 #include "intake_window.h"
 #include "pmtest.h"
 
@@ -19,38 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 
-struct Item {
-  std::string text;
-  int kind;
-  bool operator==(const Item &) const = default;
-};
-using Items = std::vector<Item>;
-
-void PrintTo(const Item &item, std::ostream *os) {
-  *os << "{kind " << item.kind << ", " << item.text.size() << " bytes: "
-      << ::testing::PrintToString(item.text.substr(0, 60)) << "}";
-}
-
-Item text(std::string s) { return {std::move(s), ITEM_TEXT}; }
-Item continued(std::string s) { return {std::move(s), ITEM_CONTINUED}; }
 // A separator: the double rule with end caps, `width` bytes wide.
 Item separator(int width) { return {"\xC6"s + std::string(width - 2, '\xCD') + "\xB5", ITEM_SEPARATOR}; }
-
-// Standard input is `fd` while this lives; the caller's descriptor is taken over.
-class StdinFrom {
- public:
-  explicit StdinFrom(int fd) : saved_(dup(0)) {
-    dup2(fd, 0);
-    close(fd);
-  }
-  ~StdinFrom() {
-    dup2(saved_, 0);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 class Reader : public PmTest {
  protected:

@@ -35,22 +35,6 @@ namespace {
 
 constexpr char kCaption[] = "Report Preview";
 
-// Standard input is `fd` while this lives; the descriptor is taken over.
-class StdinFrom {
- public:
-  explicit StdinFrom(int fd) : saved_(dup(0)) {
-    dup2(fd, 0);
-    close(fd);
-  }
-  ~StdinFrom() {
-    dup2(saved_, 0);
-    close(saved_);
-  }
-
- private:
-  int saved_;
-};
-
 }  // namespace
 
 void PrintJob::SetUp() {
