@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ptest as a user meets it: its window with Send and Exit; Send, by mouse and by keys,
-# changes nothing and starts no viewer; Exit ends the program, and so does closing
-# the window.
+# changes nothing and starts no viewer; F1 shows its help; Exit ends the program, and
+# so does closing the window.
 # Usage: ptest_test.sh PATH/TO/ptest PATH/TO/close_window
 source "$(dirname "$0")/lib.sh"
 ptest=$1 close_window=$2
@@ -47,6 +47,21 @@ kill -0 "$pid" 2>/dev/null || fail "Send ended Ptest"
 [ "$(xdotool search --onlyvisible --name . | wc -l)" = 1 ] || fail "Send opened a window"
 [ "$(xdotool getwindowgeometry "$w")" = "$before" ] || fail "Send changed the window"
 shot ptest-after-send
+
+# F1: the help window (titled "Ptest") with the panel of the button that has the focus.
+keys "$w" F1
+for _ in $(seq 50); do
+  [ "$(xdotool search --onlyvisible --name '^Ptest$' | wc -l)" = 2 ] && break
+  sleep 0.1
+done
+help=$(xdotool search --onlyvisible --name '^Ptest$' | grep -vx "$w") || fail "F1 showed no help window"
+sleep 0.5
+shot ptest-help
+keys "$help" Escape
+for _ in $(seq 50); do
+  [ "$(xdotool search --onlyvisible --name '^Ptest$' | wc -l)" = 1 ] && break
+  sleep 0.1
+done
 click_button "$w" "$exit_at"
 wait_exit "$pid" 0
 wait_no_window '^Ptest$'
