@@ -214,9 +214,12 @@ void QtDriver::window_created(HWND hwnd) {
       peer.widget = list;
       break;
     }
-    case Kind::Button:
-      peer.widget = new ButtonWidget(hwnd, parent_widget);
+    case Kind::Button: {
+      auto *button = new ButtonWidget(hwnd, parent_widget);
+      button->setDefault(WinQueryWindowULong(hwnd, QWL_STYLE) & BS_DEFAULT);
+      peer.widget = button;
       break;
+    }
     case Kind::Static:
       peer.widget = new QLabel(parent_widget);
       break;
