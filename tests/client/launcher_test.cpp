@@ -1,7 +1,6 @@
 // The launcher against a stand-in viewer ("pelorin" from fake_viewer.c, first on
 // PATH): what the viewer receives, the end of the report, a viewer that is missing or
 // gone, and what the caller keeps: its standard input, handles, children and signals.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -23,6 +22,7 @@
 
 #include "client/View.h"
 #include "dos/doscalls.h"
+#include "open_handles.h"
 #include "watchdog.h"
 
 namespace {
@@ -54,15 +54,6 @@ std::optional<ViewerRecord> wait_for_record(const std::string &path) {
   }
   record.input = bytes.substr(pos);
   return record;
-}
-
-size_t open_handle_count() {
-  size_t n = 0;
-  DIR *dir = opendir("/proc/self/fd");
-  while (dirent *e = readdir(dir))
-    if (e->d_name[0] != '.') ++n;
-  closedir(dir);
-  return n;
 }
 
 // A report that holds what a viewer must get unchanged: escape sequences, form feeds,

@@ -2,7 +2,6 @@
 // library, the window with its two buttons, and the routing of every command and
 // notification: Send changes nothing, Exit and closing the window end the loop, other
 // notifications do nothing, other commands get the default processing.
-#include <dirent.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -12,19 +11,11 @@
 #include "client/Ptest.h"
 #include "pm/internal/core.h"
 #include "pm/internal/help.h"
+#include "open_handles.h"
 #include "pmtest.h"
 #include "watchdog.h"
 
 namespace {
-
-size_t open_handle_count() {
-  size_t n = 0;
-  DIR *dir = opendir("/proc/self/fd");
-  while (dirent *e = readdir(dir))
-    if (e->d_name[0] != '.') ++n;
-  closedir(dir);
-  return n;
-}
 
 class PtestTest : public ::testing::Test {
  protected:
