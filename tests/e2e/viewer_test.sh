@@ -3,9 +3,10 @@
 # title, "~Print" waits for the end of the report, Alt+P prints the exact bytes to a
 # private CUPS queue, Enter closes the box, F1 shows help, F3 ends the program and
 # the profile keeps the window's place; the next start puts it back; SIGTERM saves too.
-# Usage: viewer_test.sh PATH/TO/pelorin
+# Alt+X and the close box end it as well.
+# Usage: viewer_test.sh PATH/TO/pelorin PATH/TO/close_window
 source "$(dirname "$0")/lib.sh"
-pelorin=$1
+pelorin=$1 close_window=$2
 e2e_init
 cd "$E2E_TMP"
 
@@ -79,4 +80,16 @@ kill -TERM "$viewer"
 wait_exit "$viewer" 0
 grep -qx 'Xposition=120' "$PELOINI/Pelorin.ini" || fail "SIGTERM did not save the moved window's place"
 grep -qx 'Yposition=170' "$PELOINI/Pelorin.ini" || fail "SIGTERM did not save the moved window's place"
+# "E~xit" by its mnemonic, and the close box, end it too (with the place saved).
+for way in alt+x close-box; do
+  rm -f "$PELOINI/Pelorin.ini"
+  "$pelorin" </dev/null &
+  viewer=$!
+  E2E_PIDS+=("$viewer")
+  w=$(wait_for_window '^Report Preview$')
+  sleep 0.5
+  if [ "$way" = alt+x ]; then keys "$w" alt+x; else "$close_window" "$w"; fi
+  wait_exit "$viewer" 0
+  grep -qx 'Xsize=[0-9]*' "$PELOINI/Pelorin.ini" || fail "$way did not save the window's place"
+done
 echo "viewer end to end: ok"
