@@ -80,6 +80,21 @@ kill -TERM "$viewer"
 wait_exit "$viewer" 0
 grep -qx 'Xposition=120' "$PELOINI/Pelorin.ini" || fail "SIGTERM did not save the moved window's place"
 grep -qx 'Yposition=170' "$PELOINI/Pelorin.ini" || fail "SIGTERM did not save the moved window's place"
+# A destination that cannot be opened: the error box, and the commands come back.
+"$pelorin" +no-such-queue Failing <part1 &
+viewer=$!
+E2E_PIDS+=("$viewer")
+w=$(wait_for_window '^Failing $')
+sleep 0.5
+keys "$w" alt+p
+box=$(wait_for_window '^Report Preview$')
+sleep 0.3
+shot print-failed-box
+keys "$box" Return
+wait_no_window '^Report Preview$'
+keys "$w" F3
+wait_exit "$viewer" 0
+
 # "E~xit" by its mnemonic, and the close box, end it too (with the place saved).
 for way in alt+x close-box; do
   rm -f "$PELOINI/Pelorin.ini"
