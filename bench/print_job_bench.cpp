@@ -14,7 +14,7 @@
 
 #include "intake_window.h"
 #include "private_scheduler.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pm/internal/help.h"
 #include "pm/pmres.h"
 #include "pmtest.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

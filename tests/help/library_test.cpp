@@ -6,7 +6,7 @@
 #include <set>
 
 #include "pm/internal/helpfile.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

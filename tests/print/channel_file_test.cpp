@@ -6,7 +6,7 @@
 
 #include "viewer/ViewOut.h"
 #include "print/channel_cases.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

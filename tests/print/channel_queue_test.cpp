@@ -13,7 +13,7 @@
 #include "dos/dosstream.h"
 #include "print/channel_cases.h"
 #include "print/private_cups.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 #include "watchdog.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "dos/dosstream.h"
 #include "print/private_cups.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

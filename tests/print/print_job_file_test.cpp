@@ -5,7 +5,7 @@
 
 #include "print/print_job_cases.h"
 #include "print/print_job_window.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

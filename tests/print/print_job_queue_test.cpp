@@ -6,7 +6,7 @@
 #include "print/print_job_cases.h"
 #include "print/print_job_window.h"
 #include "print/private_cups.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <thread>
 
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 #include "watchdog.h"
 
 extern char **environ;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "print/private_cups.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 #include "spl/pmspl.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "gpf/gpf.h"
 #include "pm/pmwin.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 #include "viewer/Profile.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "pm/pmprf.h"
 #include "pm/pmwin.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 
