@@ -14,7 +14,7 @@
 #include "gpf/gpfshell.h"
 #include "pm/internal/core.h"
 #include "pmtest.h"
-#include "profile/scratch_dir.h"
+#include "scratch_dir.h"
 #include "viewer/Pelorin.h"
 #include "viewer/ViewFill.h"
 
