@@ -163,6 +163,33 @@ void add_builtin_class(const char *name, PFNWP proc, ULONG style, std::unique_pt
 
 void notify_window_changed(HWND hwnd, unsigned change) { notify_driver(hwnd, change); }
 
+namespace {
+
+bool word_range(Window &w, LONG index, size_t size) {
+  if (index < 0 || static_cast<size_t>(index) + size > w.words.size()) {
+    set_last_error(PMERR_INVALID_PARAMETER);
+    return false;
+  }
+  return true;
+}
+
+// A window word of type T at byte offset index.
+template <typename T>
+BOOL store_word(Window &w, LONG index, T value) {
+  if (!word_range(w, index, sizeof value)) return FALSE;
+  std::memcpy(w.words.data() + index, &value, sizeof value);
+  return TRUE;
+}
+
+template <typename T>
+T load_word(Window &w, LONG index) {
+  T value{};
+  if (word_range(w, index, sizeof value)) std::memcpy(&value, w.words.data() + index, sizeof value);
+  return value;
+}
+
+}  // namespace
+
 }  // namespace pm
 
 using namespace pm;
@@ -395,69 +422,37 @@ HWND WinQueryObjectWindow(HWND hwndDesktop) {
 
 // ---- window words --------------------------------------------------------------
 
-static bool word_range(Window &w, LONG index, size_t size) {
-  if (index < 0 || static_cast<size_t>(index) + size > w.words.size()) {
-    set_last_error(PMERR_INVALID_PARAMETER);
-    return false;
-  }
-  return true;
-}
-
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
-  return with_window<BOOL>(hwnd, FALSE, [&](Window &w) -> BOOL {
-    if (!word_range(w, index, sizeof p)) return FALSE;
-    std::memcpy(w.words.data() + index, &p, sizeof p);
-    return TRUE;
-  });
+  return with_window<BOOL>(hwnd, FALSE, [&](Window &w) { return store_word(w, index, p); });
 }
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
-  return with_window<PVOID>(hwnd, nullptr, [&](Window &w) -> PVOID {
-    PVOID p = nullptr;
-    if (word_range(w, index, sizeof p)) std::memcpy(&p, w.words.data() + index, sizeof p);
-    return p;
-  });
+  return with_window<PVOID>(hwnd, nullptr, [&](Window &w) { return load_word<PVOID>(w, index); });
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   return with_window<BOOL>(hwnd, FALSE, [&](Window &w) -> BOOL {
-    if (index == QWL_STYLE) {
-      w.style = ul;
-      return TRUE;
-    }
-    if (!word_range(w, index, sizeof ul)) return FALSE;
-    std::memcpy(w.words.data() + index, &ul, sizeof ul);
+    if (index != QWL_STYLE) return store_word(w, index, ul);
+    w.style = ul;
     return TRUE;
   });
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-  return with_window<ULONG>(hwnd, 0, [&](Window &w) -> ULONG {
-    if (index == QWL_STYLE) return w.style;
-    ULONG ul = 0;
-    if (word_range(w, index, sizeof ul)) std::memcpy(&ul, w.words.data() + index, sizeof ul);
-    return ul;
-  });
+  return with_window<ULONG>(hwnd, 0, [&](Window &w) { return index == QWL_STYLE ? w.style : load_word<ULONG>(w, index); });
 }
 
 BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
   return with_window<BOOL>(hwnd, FALSE, [&](Window &w) -> BOOL {
-    if (index == QWS_ID) {
-      w.id = us;
-      return TRUE;
-    }
-    if (!word_range(w, index, sizeof us)) return FALSE;
-    std::memcpy(w.words.data() + index, &us, sizeof us);
+    if (index != QWS_ID) return store_word(w, index, us);
+    w.id = us;
     return TRUE;
   });
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
-  return with_window<USHORT>(hwnd, 0, [&](Window &w) -> USHORT {
-    if (index == QWS_ID) return static_cast<USHORT>(w.id);
-    USHORT us = 0;
-    if (word_range(w, index, sizeof us)) std::memcpy(&us, w.words.data() + index, sizeof us);
-    return us;
+  return with_window<USHORT>(hwnd, 0, [&](Window &w) {
+    return index == QWS_ID ? static_cast<USHORT>(w.id) : load_word<USHORT>(w, index);
   });
 }
 
