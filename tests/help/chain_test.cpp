@@ -12,6 +12,7 @@
 #include "pm/pmres.h"
 #include "pmtest.h"
 #include "scratch_dir.h"
+#include "shell_box.h"
 
 namespace {
 
@@ -183,14 +184,7 @@ TEST_F(HelpChain, OutOfMemoryShowsTheHelpErrorBoxAndEndsHelpForTheRun) {
   pm::help_fail_next_allocation();
   press_f1_on_list();
 
-  auto boxes = pm::recorded_message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Help Terminated Due to Error");
-  EXPECT_EQ(boxes[0].caption, "Help Error");
-  EXPECT_EQ(boxes[0].parent, HWND_DESKTOP);
-  EXPECT_EQ(boxes[0].owner, WinWindowFromID(frame, FID_CLIENT));
-  EXPECT_EQ(boxes[0].id, 1u);
-  EXPECT_EQ(boxes[0].style, ULONG(MB_OK | MB_MOVEABLE));
+  expect_one_shell_box("Help Terminated Due to Error", "Help Error", WinWindowFromID(frame, FID_CLIENT));
   EXPECT_EQ(hwndHelp, 0u);
   EXPECT_FALSE(WinIsWindow(hab, instance));
   EXPECT_TRUE(panels_shown().empty());

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "test_shell.h"
+#include "shell_box.h"
 
 namespace {
 
@@ -116,14 +117,7 @@ TEST_F(HelpTest, HelpErrorsOnlyOutOfMemoryEndsHelp) {
   EXPECT_EQ(hwndHelpTest, instance);
 
   EXPECT_EQ(WinSendMsg(client, HM_ERROR, MPFROMLONG(HMERR_NO_MEMORY), nullptr), nullptr);
-  auto boxes = pm::recorded_message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Help Terminated Due to Error");
-  EXPECT_EQ(boxes[0].caption, "Help Error");
-  EXPECT_EQ(boxes[0].parent, HWND_DESKTOP);
-  EXPECT_EQ(boxes[0].owner, client);
-  EXPECT_EQ(boxes[0].id, 1u);
-  EXPECT_EQ(boxes[0].style, static_cast<ULONG>(MB_OK | MB_MOVEABLE));
+  expect_one_shell_box("Help Terminated Due to Error", "Help Error", client);
   EXPECT_EQ(hwndHelpTest, 0u);
   GpfDisplayHelp(list);
   EXPECT_TRUE(g_asked.empty());

@@ -17,6 +17,7 @@
 #include "scratch_dir.h"
 #include "viewer/Pelorin.h"
 #include "viewer/ViewFill.h"
+#include "shell_box.h"
 
 namespace {
 
@@ -149,14 +150,7 @@ TEST(ViewerKitLevel, AnotherLevelShowsOnlyTheLevelBox) {
   EXPECT_TRUE(KitLevelAccepted(2));
   EXPECT_TRUE(pm::recorded_message_boxes().empty());
   EXPECT_FALSE(KitLevelAccepted(3));
-  auto boxes = pm::recorded_message_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Gpf Verion Error");
-  EXPECT_EQ(boxes[0].caption, "Invalid P2C Level");
-  EXPECT_EQ(boxes[0].parent, HWND_DESKTOP);
-  EXPECT_EQ(boxes[0].owner, HWND_DESKTOP);
-  EXPECT_EQ(boxes[0].id, 1u);
-  EXPECT_EQ(boxes[0].style, static_cast<ULONG>(MB_OK | MB_MOVEABLE));
+  expect_one_shell_box("Gpf Verion Error", "Invalid P2C Level", HWND_DESKTOP);
 }
 
 // Exit, F3, closing the window and the system menu's Close end the loop; Escape
