@@ -30,7 +30,8 @@ extern "C" {
  *
  * Returns null when no stream could be made (no pipe, no file descriptors left).
  * When the viewer cannot be started or has ended, writes to the stream fail with
- * errno EPIPE; the caller gets no SIGPIPE, and its signal dispositions, its standard
+ * errno EPIPE, and so does fclose: a zero from fclose means the viewer got every
+ * byte written. The caller gets no SIGPIPE, and its signal dispositions, its standard
  * input and its child processes are left as they were. The stream has no file
  * descriptor of its own (fileno gives -1). Call from one thread at a time, while no
  * other thread of the caller reads standard input: the viewer's standard input is set

@@ -3,6 +3,11 @@
 // that the write raised is taken back before the mask is restored, so the caller's
 // dispositions and handlers never see it. (A socket with MSG_NOSIGNAL would do the
 // same for sends, but the viewer's standard input must be a pipe.)
+//
+// The stream remembers a failed write until it is closed: stdio drops its buffer when
+// a flush fails and reports only the last flush and the close from fclose, so a report
+// whose final flush happened to find the buffer empty would close "successfully" after
+// its bytes were lost.
 #include "client/view_stream.h"
 
 #include <pthread.h>
@@ -10,12 +15,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <ctime>
+#include <new>
 
 namespace {
 
-int fd_of(void *cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(cookie)); }
+struct PipeStream {
+  int fd;
+  int first_error = 0;  // errno of the first write that failed; 0 while all succeeded
+};
 
 bool sigpipe_pending() {
   sigset_t pending;
@@ -37,13 +45,14 @@ int write_all(int fd, const char *buf, size_t size) {
 }
 
 ssize_t pipe_write(void *cookie, const char *buf, size_t size) {
+  auto *stream = static_cast<PipeStream *>(cookie);
   sigset_t sigpipe, old;
   sigemptyset(&sigpipe);
   sigaddset(&sigpipe, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &sigpipe, &old);
   // A SIGPIPE that was already pending belongs to the caller and stays.
   bool caller_pending = sigpipe_pending();
-  int err = write_all(fd_of(cookie), buf, size);
+  int err = write_all(stream->fd, buf, size);
   if (err == EPIPE && !caller_pending && sigpipe_pending()) {
     timespec now{};
     while (sigtimedwait(&sigpipe, nullptr, &now) < 0 && errno == EINTR) {
@@ -51,6 +60,7 @@ ssize_t pipe_write(void *cookie, const char *buf, size_t size) {
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   if (err) {
+    if (!stream->first_error) stream->first_error = err;
     errno = err;
     return -1;
   }
@@ -58,15 +68,27 @@ ssize_t pipe_write(void *cookie, const char *buf, size_t size) {
 }
 
 int pipe_close(void *cookie) {
+  auto *stream = static_cast<PipeStream *>(cookie);
   // Linux releases the descriptor even when close is interrupted.
-  return close(fd_of(cookie)) < 0 && errno != EINTR ? -1 : 0;
+  int err = close(stream->fd) < 0 && errno != EINTR ? errno : 0;
+  if (stream->first_error) err = stream->first_error;
+  delete stream;
+  if (err) {
+    errno = err;
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 FILE *view_stream_open(HPIPE writepipe) {
+  auto *stream = new (std::nothrow) PipeStream{static_cast<int>(writepipe)};
+  if (!stream) return nullptr;
   cookie_io_functions_t io{};
   io.write = pipe_write;
   io.close = pipe_close;
-  return fopencookie(reinterpret_cast<void *>(static_cast<intptr_t>(writepipe)), "w", io);
+  FILE *file = fopencookie(stream, "w", io);
+  if (!file) delete stream;
+  return file;
 }
