@@ -1,154 +1,18 @@
-// The built-in list box: item storage and the window procedure. Storage messages
-// (insert, count, text, handles) may be served on a sending thread under the
-// storage's own lock; selection and deletion run on the owner's thread, where the
-// view and the owner's notifications live.
-#include <algorithm>
-#include <cstring>
-#include <new>
+// The built-in list box window. Its items live in a ListStorage (liststorage.cpp).
+// Storage messages (insert, count, text, handles) may be served on a sending thread
+// under the storage's own lock; selection, deletion and replacing an item's text run
+// on the owner's thread, where the view and the owner's notifications live.
+#include "pm/internal/listbox.h"
 
 #include "pm/internal/controls.h"
 #include "pm/internal/core.h"
 #include "pm/internal/driver.h"
-#include "pm/internal/listbox.h"
 
 namespace pm {
-
-// ---- storage -------------------------------------------------------------------
-
-const char *ListStorage::store_bytes(const char *text, size_t len) {
-  if (len > kChunkBytes / 4) {  // a very long item gets a block of its own
-    std::unique_ptr<char[]> own(new (std::nothrow) char[len]);
-    if (!own) return nullptr;
-    std::memcpy(own.get(), text, len);
-    arena_bytes_ += len;
-    own_blocks_.push_back(std::move(own));
-    return own_blocks_.back().get();
-  }
-  // An empty first item needs a chunk too: its pointer must point somewhere.
-  if (chunks_.empty() || chunk_used_ + len > kChunkBytes) {
-    std::unique_ptr<char[]> fresh(new (std::nothrow) char[kChunkBytes]);
-    if (!fresh) return nullptr;
-    arena_bytes_ += kChunkBytes;
-    chunks_.push_back(std::move(fresh));
-    chunk_used_ = 0;
-  }
-  char *dst = chunks_.back().get() + chunk_used_;
-  std::memcpy(dst, text, len);
-  chunk_used_ += len;
-  return dst;
-}
-
-LONG ListStorage::insert(LONG index, const char *text) {
-  size_t len = text ? std::strlen(text) : 0;
-  std::lock_guard<std::mutex> g(lock_);
-  if (index == LIT_END) index = static_cast<LONG>(size_);
-  if (index < 0 || static_cast<size_t>(index) > size_ || size_ >= 0x7FFFFFFF || len > UINT32_MAX) return LIT_ERROR;
-  if (size_ == blocks_.size() * kItemsPerBlock) {
-    std::unique_ptr<Item[]> block(new (std::nothrow) Item[kItemsPerBlock]);
-    if (!block) return LIT_MEMERROR;
-    blocks_.push_back(std::move(block));
-  }
-  const char *bytes = store_bytes(text ? text : "", len);
-  if (!bytes) return LIT_MEMERROR;
-  for (size_t i = size_; i > static_cast<size_t>(index); --i) at(i) = at(i - 1);
-  at(static_cast<size_t>(index)) = Item{bytes, static_cast<uint32_t>(len), 0};
-  ++size_;
-  longest_ = std::max(longest_, len);
-  if (static_cast<size_t>(index) + 1 != size_) generation_.fetch_add(1, std::memory_order_release);
-  count_.store(static_cast<LONG>(size_), std::memory_order_release);
-  return index;
-}
-
-LONG ListStorage::copy_text(LONG index, char *buf, LONG cch) const {
-  std::lock_guard<std::mutex> g(lock_);
-  if (!valid(index)) {
-    if (buf && cch > 0) buf[0] = '\0';
-    return LIT_ERROR;
-  }
-  if (!buf || cch <= 0) return 0;
-  const Item &it = at(static_cast<size_t>(index));
-  size_t n = std::min<size_t>(it.length, static_cast<size_t>(cch) - 1);
-  std::memcpy(buf, it.text, n);
-  buf[n] = '\0';
-  return static_cast<LONG>(n);
-}
-
-LONG ListStorage::text_length(LONG index) const {
-  std::lock_guard<std::mutex> g(lock_);
-  return valid(index) ? static_cast<LONG>(at(static_cast<size_t>(index)).length) : LIT_ERROR;
-}
-
-bool ListStorage::set_text(LONG index, const char *text) {
-  size_t len = text ? std::strlen(text) : 0;
-  std::lock_guard<std::mutex> g(lock_);
-  if (!valid(index)) return false;
-  const char *bytes = store_bytes(text ? text : "", len);
-  if (!bytes) return false;
-  Item &it = at(static_cast<size_t>(index));
-  it.text = bytes;
-  it.length = static_cast<uint32_t>(len);
-  longest_ = std::max(longest_, len);
-  generation_.fetch_add(1, std::memory_order_release);
-  return true;
-}
-
-bool ListStorage::set_handle(LONG index, ULONG handle) {
-  std::lock_guard<std::mutex> g(lock_);
-  if (!valid(index)) return false;
-  at(static_cast<size_t>(index)).handle = handle;
-  return true;
-}
-
-ULONG ListStorage::handle(LONG index) const {
-  std::lock_guard<std::mutex> g(lock_);
-  return valid(index) ? at(static_cast<size_t>(index)).handle : 0;
-}
-
-bool ListStorage::erase(LONG index) {
-  std::lock_guard<std::mutex> g(lock_);
-  if (!valid(index)) return false;
-  for (size_t i = static_cast<size_t>(index); i + 1 < size_; ++i) at(i) = at(i + 1);
-  --size_;
-  generation_.fetch_add(1, std::memory_order_release);
-  count_.store(static_cast<LONG>(size_), std::memory_order_release);
-  return true;
-}
-
-void ListStorage::clear() {
-  std::lock_guard<std::mutex> g(lock_);
-  blocks_.clear();
-  chunks_.clear();
-  own_blocks_.clear();
-  arena_bytes_ = 0;
-  chunk_used_ = kChunkBytes;
-  size_ = 0;
-  longest_ = 0;
-  generation_.fetch_add(1, std::memory_order_release);
-  count_.store(0, std::memory_order_release);
-}
-
-bool ListStorage::append_text(LONG index, std::string &out) const {
-  std::lock_guard<std::mutex> g(lock_);
-  if (!valid(index)) return false;
-  const Item &it = at(static_cast<size_t>(index));
-  out.append(it.text, it.length);
-  return true;
-}
-
-size_t ListStorage::longest() const {
-  std::lock_guard<std::mutex> g(lock_);
-  return longest_;
-}
-
-size_t ListStorage::memory_bytes() const {
-  std::lock_guard<std::mutex> g(lock_);
-  return blocks_.size() * kItemsPerBlock * sizeof(Item) + arena_bytes_;
-}
-
-// ---- the window ----------------------------------------------------------------
-
 namespace {
 
+// Made with the window; the store is never replaced, and the rest is guarded by
+// window_lock() (the display thread reads the selection).
 struct ListBoxState : ControlState {
   std::shared_ptr<ListStorage> store = std::make_shared<ListStorage>();
   LONG selected = LIT_NONE;
@@ -159,6 +23,13 @@ MRESULT EXPENTRY listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 ListBoxState *state_of(Window *w) {
   return w && w->cls && w->cls->proc == listbox_proc ? static_cast<ListBoxState *>(w->control.get()) : nullptr;
+}
+
+// Looked up once per message: the state lives as long as its window, which only the
+// owner's thread, the one running the procedure, can destroy.
+ListBoxState *state_of(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  return state_of(window_from_handle(hwnd));
 }
 
 bool is_storage_message(ULONG msg) {
@@ -175,26 +46,66 @@ bool is_storage_message(ULONG msg) {
   }
 }
 
-// Changes the selection on the owner's thread and tells the owner, as a click would.
-MRESULT select_item(HWND hwnd, LONG index, bool select) {
+// ---- storage messages, on whichever thread serves them ----------------------------
+
+MRESULT insert_item(ListStorage &store, HWND hwnd, LONG index, const char *text) {
+  LONG r = store.insert(index, text);
+  if (r < 0) set_last_error(r == LIT_MEMERROR ? PMERR_NO_SPACE : PMERR_INVALID_INDEX);
+  else if (have_display_driver() && !store.view_pending.exchange(true, std::memory_order_acq_rel))
+    driver().listbox_items_added(hwnd);
+  return MRFROMLONG(r);
+}
+
+MRESULT query_item_text(const ListStorage &store, LONG index, char *buf, LONG cch) {
+  LONG r = store.copy_text(index, buf, cch);
+  if (r >= 0) return MRFROMLONG(r);
+  set_last_error(PMERR_INVALID_INDEX);
+  return MRFROMLONG(0);
+}
+
+MRESULT query_item_text_length(const ListStorage &store, LONG index) {
+  LONG r = store.text_length(index);
+  if (r < 0) set_last_error(PMERR_INVALID_INDEX);
+  return MRFROMLONG(r);
+}
+
+MRESULT set_item_handle(ListStorage &store, LONG index, ULONG handle) {
+  if (store.set_handle(index, handle)) return MRFROMLONG(TRUE);
+  set_last_error(PMERR_INVALID_INDEX);
+  return MRFROMLONG(FALSE);
+}
+
+// ---- messages of the owner's thread -------------------------------------------------
+
+void tell_display_reset(HWND hwnd) {
+  if (have_display_driver()) driver().listbox_reset(hwnd);
+}
+
+MRESULT set_item_text(ListBoxState &st, HWND hwnd, LONG index, const char *text) {
+  if (!st.store->set_text(index, text)) return MRFROMLONG(FALSE);
+  if (have_display_driver()) driver().listbox_item_changed(hwnd, index);
+  return MRFROMLONG(TRUE);
+}
+
+// Changes the selection and tells the owner, as a click would.
+MRESULT select_item(ListBoxState &st, HWND hwnd, LONG index, bool select) {
   HWND owner = 0;
   ULONG id = 0;
   bool changed = false;
   {
     std::lock_guard<std::recursive_mutex> g(window_lock());
     Window *w = window_from_handle(hwnd);
-    ListBoxState *st = state_of(w);
-    if (!st) return MRFROMLONG(FALSE);
-    if (index != LIT_NONE && (index < 0 || index >= st->store->count())) {
+    if (index != LIT_NONE && (index < 0 || index >= st.store->count())) {
       set_last_error(PMERR_INVALID_INDEX);
       return MRFROMLONG(FALSE);
     }
-    LONG wanted = select ? index : (index == LIT_NONE || index == st->selected ? LIT_NONE : st->selected);
-    changed = wanted != st->selected;
-    st->selected = wanted;
+    LONG wanted = select ? index : (index == LIT_NONE || index == st.selected ? LIT_NONE : st.selected);
+    changed = wanted != st.selected;
+    st.selected = wanted;
     owner = w->owner;
     id = w->id;
   }
+  // The owner may destroy the list box in its answer: st is not touched after this.
   if (changed) {
     if (have_display_driver()) driver().listbox_selection_changed(hwnd);
     if (owner) WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, LN_SELECT), MPFROMHWND(hwnd));
@@ -202,65 +113,82 @@ MRESULT select_item(HWND hwnd, LONG index, bool select) {
   return MRFROMLONG(TRUE);
 }
 
-MRESULT EXPENTRY listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (is_storage_message(msg) || msg == LM_SETITEMTEXT) {
-    std::shared_ptr<ListStorage> store = listbox_storage(hwnd);
-    if (!store) return nullptr;
-    if (msg == LM_SETITEMTEXT) return MRFROMLONG(store->set_text(LONGFROMMP(mp1), static_cast<const char *>(mp2)));
-    return listbox_serve_storage(*store, hwnd, msg, mp1, mp2);
+MRESULT query_selection(ListBoxState &st, LONG after) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  LONG sel = st.selected;
+  return MRFROMLONG(sel != LIT_NONE && (after == LIT_FIRST || sel > after) ? sel : LIT_NONE);
+}
+
+MRESULT delete_item(ListBoxState &st, HWND hwnd, LONG index) {
+  if (!st.store->erase(index)) return MRFROMLONG(LIT_ERROR);
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    if (st.selected == index) st.selected = LIT_NONE;
+    else if (st.selected > index) --st.selected;
   }
+  tell_display_reset(hwnd);
+  return MRFROMLONG(st.store->count());
+}
+
+MRESULT delete_all(ListBoxState &st, HWND hwnd) {
+  st.store->clear();
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    st.selected = LIT_NONE;
+    st.top = 0;
+  }
+  tell_display_reset(hwnd);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT set_top_index(ListBoxState &st, LONG index) {
+  if (index < 0 || index >= st.store->count()) return MRFROMLONG(FALSE);
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  st.top = index;
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT query_top_index(ListBoxState &st) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  return MRFROMLONG(st.store->count() ? st.top : LIT_NONE);
+}
+
+MRESULT EXPENTRY listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  ListBoxState *st = state_of(hwnd);
+  if (!st) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  // Served exactly as when a sending thread serves them itself.
+  if (is_storage_message(msg)) return listbox_serve_storage(*st->store, hwnd, msg, mp1, mp2);
   switch (msg) {
-    case LM_SELECTITEM:
-      return select_item(hwnd, LONGFROMMP(mp1), mp2 != nullptr);
-    case LM_QUERYSELECTION: {
-      LONG after = LONGFROMMP(mp1);
-      LONG sel = listbox_selection(hwnd);
-      return MRFROMLONG(sel != LIT_NONE && (after == LIT_FIRST || sel > after) ? sel : LIT_NONE);
-    }
-    case LM_DELETEITEM: {
-      std::shared_ptr<ListStorage> store = listbox_storage(hwnd);
-      if (!store || !store->erase(LONGFROMMP(mp1))) return MRFROMLONG(LIT_ERROR);
-      {
-        std::lock_guard<std::recursive_mutex> g(window_lock());
-        if (ListBoxState *st = state_of(window_from_handle(hwnd))) {
-          if (st->selected == LONGFROMMP(mp1)) st->selected = LIT_NONE;
-          else if (st->selected > LONGFROMMP(mp1)) --st->selected;
-        }
-      }
-      if (have_display_driver()) driver().listbox_reset(hwnd);
-      return MRFROMLONG(store->count());
-    }
-    case LM_DELETEALL: {
-      std::shared_ptr<ListStorage> store = listbox_storage(hwnd);
-      if (!store) return MRFROMLONG(FALSE);
-      store->clear();
-      {
-        std::lock_guard<std::recursive_mutex> g(window_lock());
-        if (ListBoxState *st = state_of(window_from_handle(hwnd))) {
-          st->selected = LIT_NONE;
-          st->top = 0;
-        }
-      }
-      if (have_display_driver()) driver().listbox_reset(hwnd);
-      return MRFROMLONG(TRUE);
-    }
-    case LM_SETTOPINDEX:
-    case LM_QUERYTOPINDEX: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      ListBoxState *st = state_of(window_from_handle(hwnd));
-      if (!st) return MRFROMLONG(LIT_NONE);
-      if (msg == LM_QUERYTOPINDEX) return MRFROMLONG(st->store->count() ? st->top : LIT_NONE);
-      LONG index = LONGFROMMP(mp1);
-      if (index < 0 || index >= st->store->count()) return MRFROMLONG(FALSE);
-      st->top = index;
-      return MRFROMLONG(TRUE);
-    }
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case LM_SETITEMTEXT: return set_item_text(*st, hwnd, LONGFROMMP(mp1), static_cast<const char *>(mp2));
+    case LM_SELECTITEM: return select_item(*st, hwnd, LONGFROMMP(mp1), mp2 != nullptr);
+    case LM_QUERYSELECTION: return query_selection(*st, LONGFROMMP(mp1));
+    case LM_DELETEITEM: return delete_item(*st, hwnd, LONGFROMMP(mp1));
+    case LM_DELETEALL: return delete_all(*st, hwnd);
+    case LM_SETTOPINDEX: return set_top_index(*st, LONGFROMMP(mp1));
+    case LM_QUERYTOPINDEX: return query_top_index(*st);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
 }  // namespace
+
+MRESULT listbox_serve_storage(ListStorage &store, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case LM_INSERTITEM: return insert_item(store, hwnd, LONGFROMMP(mp1), static_cast<const char *>(mp2));
+    case LM_QUERYITEMCOUNT: return MRFROMLONG(store.count());
+    case LM_QUERYITEMTEXT: return query_item_text(store, LONG1FROMMP(mp1), static_cast<char *>(mp2), LONG2FROMMP(mp1));
+    case LM_QUERYITEMTEXTLENGTH: return query_item_text_length(store, LONGFROMMP(mp1));
+    case LM_SETITEMHANDLE: return set_item_handle(store, LONGFROMMP(mp1), static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)));
+    case LM_QUERYITEMHANDLE: return MRFROMLONG(store.handle(LONGFROMMP(mp1)));
+    default: return nullptr;
+  }
+}
+
+std::shared_ptr<ListStorage> listbox_storage_for_caller_thread(Window *w, ULONG msg) {
+  if (!is_storage_message(msg) || w->proc != listbox_proc) return nullptr;
+  ListBoxState *st = state_of(w);
+  return st ? st->store : nullptr;
+}
 
 std::shared_ptr<ListStorage> listbox_storage(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());
@@ -272,49 +200,6 @@ LONG listbox_selection(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());
   ListBoxState *st = state_of(window_from_handle(hwnd));
   return st ? st->selected : LIT_NONE;
-}
-
-std::shared_ptr<ListStorage> listbox_storage_for_caller_thread(Window *w, ULONG msg) {
-  if (!is_storage_message(msg) || w->proc != listbox_proc) return nullptr;
-  ListBoxState *st = state_of(w);
-  return st ? st->store : nullptr;
-}
-
-MRESULT listbox_serve_storage(ListStorage &store, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case LM_INSERTITEM: {
-      LONG r = store.insert(LONGFROMMP(mp1), static_cast<const char *>(mp2));
-      if (r < 0) set_last_error(r == LIT_MEMERROR ? PMERR_NO_SPACE : PMERR_INVALID_INDEX);
-      else if (have_display_driver() && !store.view_pending.exchange(true, std::memory_order_acq_rel))
-        driver().listbox_items_added(hwnd);
-      return MRFROMLONG(r);
-    }
-    case LM_QUERYITEMCOUNT:
-      return MRFROMLONG(store.count());
-    case LM_QUERYITEMTEXT: {
-      LONG r = store.copy_text(LONG1FROMMP(mp1), static_cast<char *>(mp2), LONG2FROMMP(mp1));
-      if (r < 0) {
-        set_last_error(PMERR_INVALID_INDEX);
-        return MRFROMLONG(0);
-      }
-      return MRFROMLONG(r);
-    }
-    case LM_QUERYITEMTEXTLENGTH: {
-      LONG r = store.text_length(LONGFROMMP(mp1));
-      if (r < 0) set_last_error(PMERR_INVALID_INDEX);
-      return MRFROMLONG(r);
-    }
-    case LM_SETITEMHANDLE:
-      if (!store.set_handle(LONGFROMMP(mp1), static_cast<ULONG>(reinterpret_cast<uintptr_t>(mp2)))) {
-        set_last_error(PMERR_INVALID_INDEX);
-        return MRFROMLONG(FALSE);
-      }
-      return MRFROMLONG(TRUE);
-    case LM_QUERYITEMHANDLE:
-      return MRFROMLONG(store.handle(LONGFROMMP(mp1)));
-    default:
-      return nullptr;
-  }
 }
 
 PFNWP listbox_window_proc() { return listbox_proc; }

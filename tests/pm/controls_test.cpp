@@ -48,6 +48,10 @@ TEST_F(Controls, ListBoxKeepsItemsExactlyInOrder) {
   EXPECT_TRUE(WinSendMsg(list, LM_SETITEMHANDLE, MPFROMLONG(2), MPFROMLONG(1)));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(2), nullptr)), 1);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(0), nullptr)), 0);
+  EXPECT_TRUE(WinSendMsg(list, LM_SETITEMTEXT, MPFROMLONG(1), MPFROMP("second")));
+  EXPECT_FALSE(WinSendMsg(list, LM_SETITEMTEXT, MPFROMLONG(3), MPFROMP("none")));
+  EXPECT_EQ(text(1), "second");
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(2), nullptr)), 1);  // its neighbour kept its handle
   EXPECT_TRUE(WinSendMsg(list, LM_DELETEALL, nullptr, nullptr));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 0);
 }

@@ -1,13 +1,16 @@
 // The Qt display driver in one process on Qt's offscreen platform: windows become
-// widgets, list inserts from another thread reach the view, menu graying from another
+// widgets, list inserts from another thread and replaced item texts reach the view
+// (whose model is checked by Qt's model tester throughout), menu graying from another
 // thread reaches the menu bar, message boxes asked from a worker are shown and
 // answered, keys become accelerator commands, resizing reaches the core.
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +66,8 @@ class QtDriverTest : public PmTest {
     WinSendMsg(frame, WM_UPDATEFRAME, nullptr, nullptr);
     WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
     WinSetFocus(HWND_DESKTOP, list);
+    // Any broken promise of the list model to its view ends the test on the spot.
+    new QAbstractItemModelTester(view()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, view());
     ASSERT_TRUE(pump_until(hab, [&] { return driver().widget_of(frame)->isVisible(); }));
     recording_log().take();
   }
@@ -111,6 +116,27 @@ TEST_F(QtDriverTest, InsertsAndGrayingFromAnotherThreadReachTheView) {
   reader.join();
   EXPECT_TRUE(action(10007)->isEnabled());
   EXPECT_EQ(view()->model()->data(view()->model()->index(7, 0)).toString(), QString::fromUtf8("╞══╡"));
+}
+
+TEST_F(QtDriverTest, ReplacedItemTextReachesTheView) {
+  WinShowWindow(client, TRUE);  // a hidden view has no scroll range
+  for (const char *line : {"one", "two", "three"}) WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line));
+  QAbstractItemModel *model = view()->model();
+  ASSERT_TRUE(pump_until(hab, [&] { return model->rowCount() == 3 && view()->isVisible(); }));
+  QScrollBar *across = view()->horizontalScrollBar();
+  int range = across->maximum();
+  std::vector<int> changed;
+  QObject watcher;
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &watcher, [&](const QModelIndex &from, const QModelIndex &to) {
+    for (int row = from.row(); row <= to.row(); ++row) changed.push_back(row);
+  });
+  std::string longest(200, 'x');
+  EXPECT_TRUE(WinSendMsg(list, LM_SETITEMTEXT, MPFROMLONG(1), MPFROMP(longest.c_str())));
+  EXPECT_EQ(changed, std::vector<int>{1});
+  EXPECT_EQ(model->data(model->index(1, 0)).toString(), QString::fromStdString(longest));
+  EXPECT_TRUE(pump_until(hab, [&] { return across->maximum() > range; }, 2s)) << "the view still ends at the old longest line";
+  EXPECT_FALSE(WinSendMsg(list, LM_SETITEMTEXT, MPFROMLONG(3), MPFROMP("none")));
+  EXPECT_EQ(changed, std::vector<int>{1});
 }
 
 TEST_F(QtDriverTest, MessageBoxAskedFromAWorkerIsShownAndAnswered) {

@@ -76,6 +76,8 @@ class Driver {
   // Any thread: a list box got new items since the display last caught up (its
   // storage's view_pending flag was clear). The display shows them on its thread.
   virtual void listbox_items_added(HWND) {}
+  // An item's text was replaced (its row stays where it was).
+  virtual void listbox_item_changed(HWND, LONG /*index*/) {}
   virtual void listbox_selection_changed(HWND) {}
   virtual void switch_entry_changed(HSWITCH, const SWCNTRL &) {}
 

@@ -1,72 +1,14 @@
-// The list box's item storage: the bytes of all items in large chunks plus one small
-// record per item, exact at every moment, guarded by its own lock so that another
-// thread may insert and read while the display thread draws.
+// What the rest of the core and the display driver may ask of the built-in list box:
+// its storage, served on a sending thread where that is safe, and its selection.
 #ifndef PELORIN_PM_INTERNAL_LISTBOX_H
 #define PELORIN_PM_INTERNAL_LISTBOX_H
 
-#include <atomic>
-#include <cstddef>
 #include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
 
 #include "pm/internal/core.h"
+#include "pm/internal/liststorage.h"
 
 namespace pm {
-
-class ListStorage {
- public:
-  // Inserts at index (LIT_END or count: at the end). Returns the new item's index,
-  // LIT_ERROR for a bad index, LIT_MEMERROR when memory ran out.
-  LONG insert(LONG index, const char *text);
-  LONG count() const { return count_.load(std::memory_order_acquire); }
-  // Copies at most cch - 1 bytes and a NUL; returns the bytes copied, LIT_ERROR (and
-  // an empty buffer when cch > 0) for a bad index.
-  LONG copy_text(LONG index, char *buf, LONG cch) const;
-  LONG text_length(LONG index) const;
-  bool set_text(LONG index, const char *text);
-  bool set_handle(LONG index, ULONG handle);
-  ULONG handle(LONG index) const;  // 0 for a bad index
-  bool erase(LONG index);
-  void clear();
-  // Appends item index's bytes to out; false for a bad index. For the display.
-  bool append_text(LONG index, std::string &out) const;
-  size_t longest() const;            // the longest item's length in bytes
-  uint64_t generation() const {      // changes when items are deleted or replaced
-    return generation_.load(std::memory_order_acquire);
-  }
-  size_t memory_bytes() const;       // for benchmarks
-
-  // Set by an insert when the display has not yet been told of new items; the display
-  // clears it when it catches up. Keeps the display's wake-ups to one per frame.
-  std::atomic<bool> view_pending{false};
-
- private:
-  struct Item {
-    const char *text;
-    uint32_t length;
-    ULONG handle;
-  };
-  static constexpr size_t kItemsPerBlock = 1u << 16;
-  static constexpr size_t kChunkBytes = 1u << 20;
-
-  Item &at(size_t i) { return blocks_[i / kItemsPerBlock][i % kItemsPerBlock]; }
-  const Item &at(size_t i) const { return blocks_[i / kItemsPerBlock][i % kItemsPerBlock]; }
-  const char *store_bytes(const char *text, size_t len);  // null when out of memory
-  bool valid(LONG index) const { return index >= 0 && static_cast<size_t>(index) < size_; }
-
-  mutable std::mutex lock_;
-  std::vector<std::unique_ptr<Item[]>> blocks_;
-  std::vector<std::unique_ptr<char[]>> chunks_;      // shared chunks; the last one fills
-  std::vector<std::unique_ptr<char[]>> own_blocks_;  // items too long to share a chunk
-  size_t arena_bytes_ = 0;
-  size_t chunk_used_ = kChunkBytes;  // bytes used of the newest chunk
-  size_t size_ = 0;
-  size_t longest_ = 0;
-  std::atomic<LONG> count_{0};
-  std::atomic<uint64_t> generation_{0};
-};
 
 // The storage of a built-in list box when a thread other than the owner may serve msg
 // itself: the window is an unsubclassed list box and msg only touches storage.

@@ -65,4 +65,10 @@ void ListModel::reset() {
   endResetModel();
 }
 
+void ListModel::item_changed(int row) {
+  if (row < 0 || row >= announced_) return;  // not shown yet: the next sync shows it
+  QModelIndex changed = index(row);
+  emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
 }  // namespace pm::qt

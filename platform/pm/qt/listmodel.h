@@ -7,7 +7,7 @@
 #include <QFont>
 #include <memory>
 
-#include "pm/internal/listbox.h"
+#include "pm/internal/liststorage.h"
 
 namespace pm::qt {
 
@@ -18,10 +18,12 @@ class ListModel : public QAbstractListModel {
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role) const override;
 
-  // Brings the view up to the storage: new items, or a reset when items were deleted
-  // or replaced. Returns true when something changed.
+  // Brings the view up to the storage: new items, or a reset when rows moved or went
+  // away. Returns true when something changed.
   bool sync();
   void reset();
+  // Item row's text was replaced: the view repaints it and widens to it if need be.
+  void item_changed(int row);
   // The list's font: width of a character and height of a line, in pixels.
   void set_metrics(int char_width, int line_height) {
     char_width_ = char_width;

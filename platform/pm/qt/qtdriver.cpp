@@ -416,6 +416,11 @@ void QtDriver::listbox_reset(HWND hwnd) {
   if (it != peers_.end() && it->second.model) it->second.model->reset();
 }
 
+void QtDriver::listbox_item_changed(HWND hwnd, LONG index) {
+  auto it = peers_.find(hwnd);
+  if (it != peers_.end() && it->second.model) it->second.model->item_changed(index);
+}
+
 void QtDriver::sync_lists() {
   lists_pending_.store(false, std::memory_order_release);
   last_list_sync_ = std::chrono::steady_clock::now();

@@ -42,6 +42,7 @@ class QtDriver final : public Driver, public QObject {
   void menu_changed(HWND menu) override;
   void listbox_reset(HWND) override;
   void listbox_items_added(HWND) override;
+  void listbox_item_changed(HWND, LONG index) override;
   void switch_entry_changed(HSWITCH, const SWCNTRL &) override;
   ULONG message_box(const MessageBoxRequest &request) override;
   void alarm(ULONG) override;

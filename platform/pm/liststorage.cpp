@@ -1,0 +1,140 @@
+// The list box's item storage; see liststorage.h. Item bytes are copied into large
+// shared chunks, so a million short lines cost a few allocations, not a million.
+#include "pm/internal/liststorage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace pm {
+
+const char *ListStorage::store_bytes(const char *text, size_t len) {
+  if (len > kChunkBytes / 4) {  // a very long item gets a block of its own
+    std::unique_ptr<char[]> own(new (std::nothrow) char[len]);
+    if (!own) return nullptr;
+    std::memcpy(own.get(), text, len);
+    arena_bytes_ += len;
+    own_blocks_.push_back(std::move(own));
+    return own_blocks_.back().get();
+  }
+  // An empty first item needs a chunk too: its pointer must point somewhere.
+  if (chunks_.empty() || chunk_used_ + len > kChunkBytes) {
+    std::unique_ptr<char[]> fresh(new (std::nothrow) char[kChunkBytes]);
+    if (!fresh) return nullptr;
+    arena_bytes_ += kChunkBytes;
+    chunks_.push_back(std::move(fresh));
+    chunk_used_ = 0;
+  }
+  char *dst = chunks_.back().get() + chunk_used_;
+  std::memcpy(dst, text, len);
+  chunk_used_ += len;
+  return dst;
+}
+
+LONG ListStorage::insert(LONG index, const char *text) {
+  size_t len = text ? std::strlen(text) : 0;
+  std::lock_guard<std::mutex> g(lock_);
+  if (index == LIT_END) index = static_cast<LONG>(size_);
+  if (index < 0 || static_cast<size_t>(index) > size_ || size_ >= 0x7FFFFFFF || len > UINT32_MAX) return LIT_ERROR;
+  if (size_ == blocks_.size() * kItemsPerBlock) {
+    std::unique_ptr<Item[]> block(new (std::nothrow) Item[kItemsPerBlock]);
+    if (!block) return LIT_MEMERROR;
+    blocks_.push_back(std::move(block));
+  }
+  const char *bytes = store_bytes(text ? text : "", len);
+  if (!bytes) return LIT_MEMERROR;
+  for (size_t i = size_; i > static_cast<size_t>(index); --i) at(i) = at(i - 1);
+  at(static_cast<size_t>(index)) = Item{bytes, static_cast<uint32_t>(len), 0};
+  ++size_;
+  longest_ = std::max(longest_, len);
+  if (static_cast<size_t>(index) + 1 != size_) generation_.fetch_add(1, std::memory_order_release);
+  count_.store(static_cast<LONG>(size_), std::memory_order_release);
+  return index;
+}
+
+LONG ListStorage::copy_text(LONG index, char *buf, LONG cch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!valid(index)) {
+    if (buf && cch > 0) buf[0] = '\0';
+    return LIT_ERROR;
+  }
+  if (!buf || cch <= 0) return 0;
+  const Item &it = at(static_cast<size_t>(index));
+  size_t n = std::min<size_t>(it.length, static_cast<size_t>(cch) - 1);
+  std::memcpy(buf, it.text, n);
+  buf[n] = '\0';
+  return static_cast<LONG>(n);
+}
+
+LONG ListStorage::text_length(LONG index) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return valid(index) ? static_cast<LONG>(at(static_cast<size_t>(index)).length) : LIT_ERROR;
+}
+
+bool ListStorage::set_text(LONG index, const char *text) {
+  size_t len = text ? std::strlen(text) : 0;
+  std::lock_guard<std::mutex> g(lock_);
+  if (!valid(index)) return false;
+  const char *bytes = store_bytes(text ? text : "", len);
+  if (!bytes) return false;
+  Item &it = at(static_cast<size_t>(index));
+  it.text = bytes;
+  it.length = static_cast<uint32_t>(len);
+  longest_ = std::max(longest_, len);
+  return true;
+}
+
+bool ListStorage::set_handle(LONG index, ULONG handle) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!valid(index)) return false;
+  at(static_cast<size_t>(index)).handle = handle;
+  return true;
+}
+
+ULONG ListStorage::handle(LONG index) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return valid(index) ? at(static_cast<size_t>(index)).handle : 0;
+}
+
+bool ListStorage::erase(LONG index) {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!valid(index)) return false;
+  for (size_t i = static_cast<size_t>(index); i + 1 < size_; ++i) at(i) = at(i + 1);
+  --size_;
+  generation_.fetch_add(1, std::memory_order_release);
+  count_.store(static_cast<LONG>(size_), std::memory_order_release);
+  return true;
+}
+
+void ListStorage::clear() {
+  std::lock_guard<std::mutex> g(lock_);
+  blocks_.clear();
+  chunks_.clear();
+  own_blocks_.clear();
+  arena_bytes_ = 0;
+  chunk_used_ = kChunkBytes;
+  size_ = 0;
+  longest_ = 0;
+  generation_.fetch_add(1, std::memory_order_release);
+  count_.store(0, std::memory_order_release);
+}
+
+bool ListStorage::append_text(LONG index, std::string &out) const {
+  std::lock_guard<std::mutex> g(lock_);
+  if (!valid(index)) return false;
+  const Item &it = at(static_cast<size_t>(index));
+  out.append(it.text, it.length);
+  return true;
+}
+
+size_t ListStorage::longest() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return longest_;
+}
+
+size_t ListStorage::memory_bytes() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return blocks_.size() * kItemsPerBlock * sizeof(Item) + arena_bytes_;
+}
+
+}  // namespace pm
