@@ -1,13 +1,19 @@
 // Module Profile: finds the profile file through the environment (PELOINI, then
-// TEMP, then TMP, else the current directory) and restores or saves the main frame
-// window's position and size in it. The profile is opened anew for each of the two
-// moments and closed before returning.
+// TEMP, then TMP; when none is set, the user's settings directory
+// $XDG_CONFIG_HOME/pelorin, else the current directory) and restores or saves the
+// main frame window's position and size in it. The profile is opened anew for each
+// of the two moments and closed before returning.
 #include "Profile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "errormgr/errormgr.h"
 
@@ -20,20 +26,26 @@ const char window_name[] = "Pelorin";  // the application in the profile and the
 const char *const envar[] = {"PELOINI", "TEMP", "TMP", nullptr};
 char path[260];  // the directory found last by path_from_env: empty, or ending in '/'
 
+// The value of the first variable of `names` that is set, the empty text too; null
+// when none is.
+const char *first_set(const char *const *names) {
+  for (; *names != nullptr; ++names) {
+    char onevar[128];
+    memset(onevar, 0, sizeof onevar);
+    strncpy(onevar, *names, sizeof onevar - 1);
+    for (char *c = onevar; *c != '\0'; ++c) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+    if (const char *value = getenv(onevar)) return value;
+  }
+  return nullptr;
+}
+
 // The directory named by the first variable of `names` that is set, else `defval`,
 // with a '/' behind it. A variable set to the empty text ends the search and gives
 // the empty text (the current directory). Null when the value does not fit in
 // `path`: a cut value would name some other directory.
 const char *path_from_env(const char *defval, const char *const *names) {
   memset(path, 0, sizeof path);
-  const char *value = nullptr;
-  for (; *names != nullptr && value == nullptr; ++names) {
-    char onevar[128];
-    memset(onevar, 0, sizeof onevar);
-    strncpy(onevar, *names, sizeof onevar - 1);
-    for (char *c = onevar; *c != '\0'; ++c) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
-    value = getenv(onevar);
-  }
+  const char *value = first_set(names);
   if (value == nullptr) value = defval;
   if (value == nullptr) return path;
   size_t len = strlen(value);
@@ -44,12 +56,47 @@ const char *path_from_env(const char *defval, const char *const *names) {
   return path;
 }
 
+// The longest directory name that leaves room for "/Pelorin.ini" in a file name.
+constexpr size_t kLongestDirectory = sizeof path - sizeof "/Pelorin.ini";
+
+// A directory that is there, or made now with mode 0700 (settings are the user's
+// own), and that the user can write in.
+bool usable_directory(const std::string &dir) {
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Where a desktop program keeps a user's settings: $XDG_CONFIG_HOME/pelorin, by
+// default ~/.config/pelorin (a base that is empty or not absolute does not count),
+// made when missing. The empty text, the current directory, when it cannot be had.
+const char *user_settings_dir() {
+  static std::string dir;
+  dir.clear();
+  const char *xdg = getenv("XDG_CONFIG_HOME");
+  const char *home = getenv("HOME");
+  std::string base;
+  if (xdg != nullptr && xdg[0] == '/')
+    base = xdg;
+  else if (home != nullptr && home[0] == '/')
+    base = std::string(home) + "/.config";
+  else
+    return "";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string settings = base + "/pelorin";
+  if (settings.size() > kLongestDirectory || !usable_directory(base) || !usable_directory(settings)) return "";
+  dir = settings;
+  return dir.c_str();
+}
+
 // Opens the profile file into hini; hini is 0 when it cannot be opened.
 void prof_open(HAB hab) {
   char filename[260];
   memset(filename, 0, sizeof filename);
   hini = 0;
-  const char *dir = path_from_env("", envar);
+  // The user's settings directory is looked for (and made) only when no variable
+  // names a directory.
+  const char *dir = path_from_env(first_set(envar) ? nullptr : user_settings_dir(), envar);
   if (dir == nullptr) return;
   int needed = snprintf(filename, sizeof filename, "%s%s.ini", dir, window_name);
   if (needed < 0 || static_cast<size_t>(needed) >= sizeof filename) return;  // not cut: see path_from_env

@@ -1,8 +1,10 @@
 // The viewer's Profile module on the headless window core: where the environment
 // puts the profile file, the save and restore of the main frame's geometry, and what
 // happens when the profile cannot be used or the frame cannot be queried.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,10 +20,11 @@
 
 namespace {
 
-const char *const kVariables[] = {"PELOINI", "TEMP", "TMP"};
+const char *const kRoots[] = {"cwd", "peloini", "temp", "tmp", "xdg", "home"};
+const char *const kVariables[] = {"PELOINI", "TEMP", "TMP", "XDG_CONFIG_HOME", "HOME"};
 
 // One test's world: its own directories, the process's current directory and the
-// three variables set as the test asks and put back afterwards, and a frame window
+// variables set as the test asks and put back afterwards, and a frame window
 // with a client, as the main window has.
 class ProfileGeometry : public ::testing::Test {
  protected:
@@ -31,7 +34,7 @@ class ProfileGeometry : public ::testing::Test {
       unsetenv(kVariables[i]);
     }
     saved_cwd_ = std::filesystem::current_path();
-    for (const char *d : {"cwd", "peloini", "temp", "tmp"}) std::filesystem::create_directory(dir_.file(d));
+    for (const char *d : kRoots) std::filesystem::create_directory(dir_.file(d));
     std::filesystem::current_path(dir_.file("cwd"));
     hab_ = WinInitialize(0);
     hmq_ = WinCreateMsgQueue(hab_, 0);
@@ -96,26 +99,58 @@ std::string padded_to(const std::string &dir, size_t length) {
   return dir + std::string(length - dir.size() - 1, '/') + ".";
 }
 
+// Everything below the test's directories, as paths relative to the scratch
+// directory, each file and directory that a case made; removed afterwards.
+std::vector<std::string> take_made_entries(const ScratchDir &dir) {
+  std::vector<std::string> made;
+  for (const char *root : kRoots)
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(dir.file(root)))
+      made.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
+  std::sort(made.begin(), made.end());
+  for (const char *root : kRoots)
+    for (const auto &entry : std::filesystem::directory_iterator(dir.file(root))) std::filesystem::remove_all(entry);
+  return made;
+}
+
 TEST_F(ProfileGeometry, EnvironmentChoosesTheProfileDirectory) {
   const std::string peloini = dir_.file("peloini"), temp = dir_.file("temp"), tmp = dir_.file("tmp");
+  const std::string xdg = dir_.file("xdg"), home = dir_.file("home");
+  write_file(dir_.file("a-file"), "");
+  const std::optional<std::string> unset;
   struct Case {
     const char *what;
-    std::optional<std::string> peloini, temp, tmp;
-    const char *expected;  // subdirectory holding the file, or null for none
+    std::optional<std::string> peloini, temp, tmp, xdg, home;
+    std::vector<std::string> made;  // what the save leaves, the profile last; none: nothing anywhere
   } cases[] = {
-      {"PELOINI first", peloini, temp, tmp, "peloini"},
-      {"PELOINI with its trailing slash", peloini + "/", temp, tmp, "peloini"},
-      {"PELOINI empty means the current directory", "", temp, tmp, "cwd"},
-      {"then TEMP", std::nullopt, temp, tmp, "temp"},
-      {"then TMP", std::nullopt, std::nullopt, tmp, "tmp"},
-      {"nothing set means the current directory", std::nullopt, std::nullopt, std::nullopt, "cwd"},
-      {"longest directory that fits the name", padded_to(peloini, 247), temp, tmp, "peloini"},
-      {"one character too long fails", padded_to(peloini, 248), temp, tmp, nullptr},
-      {"too long for the directory buffer fails", padded_to(peloini, 400), temp, tmp, nullptr},
+      {"PELOINI first", peloini, temp, tmp, xdg, home, {"peloini/Pelorin.ini"}},
+      {"PELOINI with its trailing slash", peloini + "/", temp, tmp, xdg, home, {"peloini/Pelorin.ini"}},
+      {"PELOINI empty means the current directory", "", temp, tmp, xdg, home, {"cwd/Pelorin.ini"}},
+      {"then TEMP", unset, temp, tmp, xdg, home, {"temp/Pelorin.ini"}},
+      {"then TMP", unset, unset, tmp, xdg, home, {"tmp/Pelorin.ini"}},
+      {"TMP empty means the current directory", unset, unset, "", xdg, home, {"cwd/Pelorin.ini"}},
+      {"none set: the settings directory, made", unset, unset, unset, xdg, home,
+       {"xdg/pelorin", "xdg/pelorin/Pelorin.ini"}},
+      {"XDG_CONFIG_HOME with its trailing slash", unset, unset, unset, xdg + "/", home,
+       {"xdg/pelorin", "xdg/pelorin/Pelorin.ini"}},
+      {"without XDG_CONFIG_HOME: ~/.config, made", unset, unset, unset, unset, home,
+       {"home/.config", "home/.config/pelorin", "home/.config/pelorin/Pelorin.ini"}},
+      {"an empty XDG_CONFIG_HOME counts as unset", unset, unset, unset, "", home,
+       {"home/.config", "home/.config/pelorin", "home/.config/pelorin/Pelorin.ini"}},
+      {"a relative XDG_CONFIG_HOME counts as unset", unset, unset, unset, "xdg", home,
+       {"home/.config", "home/.config/pelorin", "home/.config/pelorin/Pelorin.ini"}},
+      {"no settings directory without a base", unset, unset, unset, unset, unset, {"cwd/Pelorin.ini"}},
+      {"no settings directory under a file", unset, unset, unset, dir_.file("a-file"), home, {"cwd/Pelorin.ini"}},
+      {"no settings directory under a missing home", unset, unset, unset, unset, dir_.file("gone"),
+       {"cwd/Pelorin.ini"}},
+      {"a settings directory name too long", unset, unset, unset, padded_to(xdg, 240), home, {"cwd/Pelorin.ini"}},
+      {"longest directory that fits the name", padded_to(peloini, 247), temp, tmp, xdg, home,
+       {"peloini/Pelorin.ini"}},
+      {"one character too long fails", padded_to(peloini, 248), temp, tmp, xdg, home, {}},
+      {"too long for the directory buffer fails", padded_to(peloini, 400), temp, tmp, xdg, home, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<std::string> *values[] = {&c.peloini, &c.temp, &c.tmp};
+    const std::optional<std::string> *values[] = {&c.peloini, &c.temp, &c.tmp, &c.xdg, &c.home};
     for (size_t i = 0; i < std::size(kVariables); ++i) {
       if (*values[i])
         setenv(kVariables[i], (*values[i])->c_str(), 1);
@@ -124,19 +159,28 @@ TEST_F(ProfileGeometry, EnvironmentChoosesTheProfileDirectory) {
     }
     create_window(11, 22, 333, 444);
     prof_save_siz_pos(&parms_);
-    // Exactly one file, Pelorin.ini, where expected; nothing anywhere else (not even
-    // a file under a cut name).
-    for (const char *subdir : {"cwd", "peloini", "temp", "tmp"}) {
-      bool expected_here = c.expected != nullptr && std::string(c.expected) == subdir;
-      std::vector<std::string> names;
-      for (const auto &entry : std::filesystem::directory_iterator(dir_.file(subdir))) {
-        names.push_back(entry.path().filename().string());
-        std::filesystem::remove(entry.path());
-      }
-      EXPECT_EQ(names, expected_here ? std::vector<std::string>{"Pelorin.ini"} : std::vector<std::string>{})
-          << subdir;
+    // The profile where expected and the directories made for it, nothing anywhere
+    // else (not even a file under a cut name).
+    std::vector<std::string> made = take_made_entries(dir_);
+    EXPECT_EQ(made, c.made);
+    // The directories made for it are the user's alone.
+    for (const std::string &entry : c.made) {
+      struct stat st;
+      if (entry.ends_with("/Pelorin.ini") || stat(dir_.file(entry).c_str(), &st) != 0) continue;
+      EXPECT_EQ(st.st_mode & 07777, 0700u) << entry;
     }
   }
+}
+
+// Restoring reads the profile from the settings directory too.
+TEST_F(ProfileGeometry, SettingsDirectoryKeepsTheGeometry) {
+  setenv("XDG_CONFIG_HOME", dir_.file("xdg").c_str(), 1);
+  create_window(40, 30, 640, 480);
+  prof_save_siz_pos(&parms_);
+  create_window(1, 2, 3, 4);
+  prof_make_siz_pos(&parms_);
+  EXPECT_EQ(frame_geometry(), (Geometry{40, 30, 640, 480}));
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("xdg/pelorin/Pelorin.ini")));
 }
 
 TEST_F(ProfileGeometry, SavedGeometryIsRestoredOnTheNextWindow) {
