@@ -1,5 +1,8 @@
 // pmprintf: the trace monitor. Binds the trace socket and prints every line that the
-// programs send, until it is interrupted.
+// programs send, until it is interrupted. It never takes a path from someone else: a
+// file that is not a socket is left alone, and so is a socket on which another
+// monitor still answers; only a stale socket, whose monitor ended without removing
+// it, is replaced.
 #include "printf/pmprintf.h"
 
 #include <sys/socket.h>
@@ -11,33 +14,84 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
+
 volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
+
+// True when a datagram socket at addr has a receiver. A socket file whose monitor has
+// gone refuses the connection.
+bool someone_answers(const sockaddr_un &addr, std::string &why) {
+  int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) {
+    why = std::strerror(errno);
+    return true;
+  }
+  int rc = connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
+  int err = errno;
+  close(probe);
+  if (rc == 0) {
+    why = "another monitor is listening there";
+    return true;
+  }
+  if (err == ECONNREFUSED) return false;
+  why = err == EPROTOTYPE ? "a socket of another kind is there" : std::strerror(err);
+  return true;
+}
+
+// Binds fd to addr; see the top of the file for what may be replaced. False with the
+// reason in why.
+bool bind_monitor_socket(int fd, const sockaddr_un &addr, std::string &why) {
+  const auto *sa = reinterpret_cast<const sockaddr *>(&addr);
+  mode_t old_mask = umask(077);  // traces are for the user who runs the monitor
+  int rc = bind(fd, sa, sizeof addr);
+  if (rc < 0 && errno == EADDRINUSE) {
+    struct stat st;
+    if (lstat(addr.sun_path, &st) != 0) {
+      why = std::strerror(errno);
+    } else if (!S_ISSOCK(st.st_mode)) {
+      why = "it is not a socket";
+    } else if (!someone_answers(addr, why)) {
+      if (unlink(addr.sun_path) == 0 || errno == ENOENT) rc = bind(fd, sa, sizeof addr);
+      if (rc < 0) why = std::strerror(errno);
+    }
+  } else if (rc < 0) {
+    why = std::strerror(errno);
+  }
+  umask(old_mask);
+  return rc == 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (argc > 1)
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", argv[1]);
-  else
-    PmPrintfSocketPath(addr.sun_path, sizeof addr.sun_path);
+  char default_path[4096];
+  std::string path = argc > 1 ? argv[1] : PmPrintfSocketPath(default_path, sizeof default_path);
+  // A cut path would be another file.
+  if (path.size() >= sizeof addr.sun_path) {
+    std::fprintf(stderr, "pmprintf: cannot listen on %s: the path is too long\n", path.c_str());
+    return 1;
+  }
+  std::memcpy(addr.sun_path, path.data(), path.size());
 
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     std::perror("pmprintf: socket");
     return 1;
   }
-  unlink(addr.sun_path);
-  mode_t old_mask = umask(077);  // traces are for the user who runs the monitor
-  int rc = bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-  umask(old_mask);
-  if (rc < 0) {
-    std::fprintf(stderr, "pmprintf: cannot listen on %s: %s\n", addr.sun_path, std::strerror(errno));
+  std::string why;
+  if (!bind_monitor_socket(fd, addr, why)) {
+    std::fprintf(stderr, "pmprintf: cannot listen on %s: %s\n", addr.sun_path, why.c_str());
     return 1;
   }
+  // At the end the path is removed only if it is still ours.
+  struct stat bound {};
+  lstat(addr.sun_path, &bound);
+
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigaction(SIGINT, &sa, nullptr);
@@ -51,7 +105,9 @@ int main(int argc, char **argv) {
     std::fwrite(buf, 1, static_cast<size_t>(n), stdout);
     std::fflush(stdout);
   }
+  struct stat now {};
+  if (lstat(addr.sun_path, &now) == 0 && now.st_dev == bound.st_dev && now.st_ino == bound.st_ino)
+    unlink(addr.sun_path);
   close(fd);
-  unlink(addr.sun_path);
   return 0;
 }
