@@ -6,8 +6,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QAbstractButton>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +17,8 @@
 #include "helpwindow.h"
 #include "listmodel.h"
 #include "look.h"
+#include "menubar.h"
+#include "messagebox.h"
 #include "pm/internal/controls.h"
 #include "pm/internal/core.h"
 #include "pm/internal/help.h"
@@ -44,21 +44,7 @@ void message_filter(QtMsgType type, const QMessageLogContext &, const QString &m
   if (type == QtFatalMsg) std::abort();
 }
 
-ULONG reply_of(QMessageBox::StandardButton b) {
-  switch (b) {
-    case QMessageBox::Ok: return MBID_OK;
-    case QMessageBox::Cancel: return MBID_CANCEL;
-    case QMessageBox::Abort: return MBID_ABORT;
-    case QMessageBox::Retry: return MBID_RETRY;
-    case QMessageBox::Ignore: return MBID_IGNORE;
-    case QMessageBox::Yes: return MBID_YES;
-    case QMessageBox::No: return MBID_NO;
-    case QMessageBox::Help: return MBID_HELP;
-    default: return MBID_CANCEL;
-  }
-}
-
-// The list of a window's class, by the built-in class procedures.
+// The widget a window gets, by the built-in procedure its class was made with.
 enum class Kind { Frame, Menu, List, Button, Static, Other };
 Kind kind_of(HWND hwnd) {
   if (is_frame(hwnd)) return Kind::Frame;
@@ -356,53 +342,7 @@ void QtDriver::apply_presparams(HWND hwnd) {
 void QtDriver::menu_changed(HWND menu) {
   auto it = peers_.find(menu);
   if (it == peers_.end() || !it->second.bar) return;
-  rebuild_menu(menu, it->second.bar);
-}
-
-void QtDriver::rebuild_menu(HWND menu, QMenuBar *bar) {
-  // Items keep their QAction when only text or attributes changed, so a menu that is
-  // open while a thread grays an item does not close under the user.
-  std::vector<MenuItemView> items = menu_items(menu);
-  QList<QAction *> actions = bar->actions();
-  bool same = actions.size() == static_cast<qsizetype>(items.size());
-  for (size_t i = 0; same && i < items.size(); ++i) same = actions[i]->data().toInt() == items[i].item.id;
-  if (!same) {
-    bar->clear();
-    for (const MenuItemView &it : items) {
-      QAction *a;
-      if (it.item.hwndSubMenu) {
-        auto *sub = bar->addMenu(mnemonic_text(it.text.c_str()));
-        sub->setProperty("pm-menu", static_cast<uint>(it.item.hwndSubMenu));
-        for (const MenuItemView &si : menu_items(it.item.hwndSubMenu)) {
-          QAction *sa = sub->addAction(mnemonic_text(si.text.c_str()));
-          HWND submenu = it.item.hwndSubMenu;
-          USHORT id = si.item.id;
-          sa->setData(id);
-          sa->setEnabled(!(si.item.afAttribute & MIA_DISABLED));
-          QObject::connect(sa, &QAction::triggered, this,
-                           [submenu, id] { WinSendMsg(submenu, MM_CHOOSEITEM, MPFROMSHORT(id), nullptr); });
-        }
-        a = sub->menuAction();
-      } else {
-        a = bar->addAction(mnemonic_text(it.text.c_str()));
-        USHORT id = it.item.id;
-        QObject::connect(a, &QAction::triggered, this,
-                         [menu, id] { WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(id), nullptr); });
-      }
-      a->setData(it.item.id);
-    }
-    actions = bar->actions();
-  }
-  for (size_t i = 0; i < items.size(); ++i) {
-    actions[i]->setText(mnemonic_text(items[i].text.c_str()));
-    actions[i]->setEnabled(!(items[i].item.afAttribute & MIA_DISABLED));
-    if (QMenu *sub = actions[i]->menu()) {
-      std::vector<MenuItemView> subitems = menu_items(items[i].item.hwndSubMenu);
-      QList<QAction *> sa = sub->actions();
-      for (qsizetype k = 0; k < sa.size() && k < static_cast<qsizetype>(subitems.size()); ++k)
-        sa[k]->setEnabled(!(subitems[k].item.afAttribute & MIA_DISABLED));
-    }
-  }
+  rebuild_menu_bar(menu, it->second.bar);
 }
 
 // ---- list boxes -------------------------------------------------------------------
@@ -480,30 +420,7 @@ bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
 
 // F1 on a menu item or in a message box asks for that item's or box's help. True when
 // the key was taken.
-bool QtDriver::help_for(QWidget *target) {
-  if (auto *bar = qobject_cast<QMenuBar *>(target)) {
-    HWND menu = hwnd_of(bar);
-    if (menu && bar->activeAction()) {
-      help_for_menu_item(menu, static_cast<USHORT>(bar->activeAction()->data().toInt()));
-      return true;
-    }
-  }
-  if (auto *popup = qobject_cast<QMenu *>(target)) {
-    QVariant submenu = popup->property("pm-menu");
-    if (submenu.isValid() && popup->activeAction()) {
-      help_for_menu_item(static_cast<HWND>(submenu.toUInt()), static_cast<USHORT>(popup->activeAction()->data().toInt()));
-      return true;
-    }
-  }
-  if (auto *box = qobject_cast<QMessageBox *>(target->window())) {
-    QVariant id = box->property("pm-box-id");
-    if (id.isValid()) {
-      help_for_message_box(static_cast<HWND>(box->property("pm-box-owner").toUInt()), id.toUInt());
-      return true;
-    }
-  }
-  return false;
-}
+bool QtDriver::help_for(QWidget *target) { return ask_menu_item_help(target) || ask_message_box_help(target); }
 
 // ---- task list, boxes, alarms, pointers -------------------------------------------
 
@@ -525,47 +442,7 @@ void QtDriver::switch_entry_changed(HSWITCH, const SWCNTRL &entry) {
   }
 }
 
-ULONG QtDriver::message_box(const MessageBoxRequest &r) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (r.style & 0x00F0) {
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_WARNING: icon = QMessageBox::Warning; break;
-    case MB_INFORMATION: icon = QMessageBox::Information; break;
-    case MB_ERROR: icon = QMessageBox::Critical; break;
-  }
-  QMessageBox::StandardButtons buttons;
-  switch (r.style & 0x000F) {
-    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MB_RETRYCANCEL: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
-    case MB_ABORTRETRYIGNORE: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; break;
-    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MB_CANCEL: buttons = QMessageBox::Cancel; break;
-    default: buttons = QMessageBox::Ok; break;  // MB_OK, MB_ENTER
-  }
-  if (r.style & MB_HELP) buttons |= QMessageBox::Help;
-  QWidget *owner = widget_of(r.owner);
-  QWidget *top = owner ? owner->window() : nullptr;
-  QMessageBox box(icon, from_cp437(r.caption), from_cp437(r.text), buttons, top);
-  box.setProperty("pm-box-id", static_cast<uint>(r.id));
-  box.setProperty("pm-box-owner", static_cast<uint>(r.owner));
-  // Without a window manager a new window is never active: make it so, or keys go
-  // nowhere.
-  QTimer::singleShot(0, &box, [&box] {
-    box.raise();
-    box.activateWindow();
-  });
-  box.exec();
-  if (top) top->activateWindow();
-  // Closed without a button (Escape, the close box): Cancel where there is one, else
-  // the box's only answer.
-  QAbstractButton *clicked = box.clickedButton();
-  ULONG id = clicked ? reply_of(box.standardButton(clicked))
-                     : (buttons & QMessageBox::Cancel) ? MBID_CANCEL : reply_of(QMessageBox::Ok);
-  if ((r.style & 0x000F) == MB_ENTER || (r.style & 0x000F) == MB_ENTERCANCEL)
-    if (id == MBID_OK) id = MBID_ENTER;
-  return id;
-}
+ULONG QtDriver::message_box(const MessageBoxRequest &r) { return show_message_box(r, widget_of(r.owner)); }
 
 void QtDriver::alarm(ULONG) { QApplication::beep(); }
 

@@ -82,7 +82,6 @@ class QtDriver final : public Driver, public QObject {
   QRect qt_rect(HWND hwnd) const;
   void apply_geometry(HWND hwnd);
   void apply_presparams(HWND hwnd);
-  void rebuild_menu(HWND menu, QMenuBar *bar);
   void sync_lists();
   bool handle_key(QWidget *target, QKeyEvent *e);
   bool help_for(QWidget *target);
