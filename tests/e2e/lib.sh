@@ -93,3 +93,15 @@ same_bytes() {
     fail "$3"
   }
 }
+
+# Waits until the window's "~Print" (the menu bar's second label) is drawn enabled,
+# in the text colour rather than greyed, as a user sees it.
+wait_print_enabled() {
+  local w=$1 limit=${2:-10} darkest
+  for _ in $(seq 1 $((limit * 5))); do
+    darkest=$(import -window "$w" png:- | /usr/bin/convert - -crop 32x16+44+1 -colorspace gray -format '%[min]' info:)
+    [ "${darkest%.*}" -lt 20000 ] && return 0
+    sleep 0.2
+  done
+  fail "Print is still disabled after ${limit}s"
+}
