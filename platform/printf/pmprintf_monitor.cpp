@@ -16,10 +16,23 @@
 #include <cstring>
 #include <string>
 
+#include "gpf/gpfcmdline.h"
+
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
+
+const char kUsage[] =
+    "Usage: pmprintf [SOCKET]\n"
+    "       pmprintf --help | --version\n"
+    "\n"
+    "Prints every trace line that the Pelorin programs send, until interrupted.\n"
+    "The socket is SOCKET, else $PMPRINTF_SOCKET, else $XDG_RUNTIME_DIR/pmprintf.sock,\n"
+    "else /tmp/pmprintf-UID.sock.\n"
+    "\n"
+    "See pmprintf(1).\n";
+const GPFCOMMANDLINE kCommandLine = {"pmprintf", kUsage, nullptr};
 
 // True when a datagram socket at addr has a receiver. A socket file whose monitor has
 // gone refuses the connection.
@@ -67,6 +80,7 @@ bool bind_monitor_socket(int fd, const sockaddr_un &addr, std::string &why) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (int status = GpfAnswerCommandLine(&kCommandLine, argc, argv); status >= 0) return status;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   char default_path[4096];

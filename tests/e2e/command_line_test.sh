@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The programs' command lines: --help and --version answer only as the sole argument
-# (beside other arguments they stay destinations, and "-help" stays a file), a
-# terminal on the viewer's standard input (a real pseudo-terminal, through script) is
-# refused in one line, and an answer that cannot be written is not a success.
-# Usage: command_line_test.sh PATH/TO/pelorin PATH/TO/ptest
+# The command lines of the viewer, the test client and the trace monitor: --help and
+# --version answer only as the sole argument (beside other arguments they stay
+# destinations, and "-help" stays a file), a terminal on the viewer's standard input
+# (a real pseudo-terminal, through script) is refused in one line, and an answer that
+# cannot be written is not a success.
+# Usage: command_line_test.sh PATH/TO/pelorin PATH/TO/ptest PATH/TO/pmprintf
 source "$(dirname "$0")/lib.sh"
-pelorin=$1 ptest=$2
+pelorin=$1 ptest=$2 pmprintf=$3
 e2e_init
 cd "$E2E_TMP"
 
@@ -18,7 +19,7 @@ run() {
 }
 
 # --help: the usage text, exit 0, nothing on standard error.
-for program in "$pelorin" "$ptest"; do
+for program in "$pelorin" "$ptest" "$pmprintf"; do
   name=$(basename "$program")
   run "$program" --help </dev/null
   [ "$status" = 0 ] || fail "$name --help: status $status"
