@@ -24,7 +24,8 @@ extern "C" {
  * "-NAME" or "/NAME" the device or file NAME, any other text is itself a device or
  * file name ("PRN" and "LPT1".."LPT9" print to the default queue). Null or empty:
  * the viewer's default, "PRN".
- * title: the words of the viewer's window title. Null or empty: no title.
+ * title: the words of the viewer's window title; every word stays a title word,
+ * whatever its first character. Null or empty: no title.
  * A blank inside device or title separates words: "My Printer" names the device "My"
  * and puts "Printer" into the title.
  *

@@ -23,7 +23,9 @@ std::vector<char> view_make_param(const char *prog, const char *device, const ch
     append(device, std::strlen(device));
   }
   if (title && title[0]) {
-    append(" ", 1);
+    // The viewer takes every argument after a lone "--" as a title word, so a title
+    // word such as "-draft" cannot redirect the printout.
+    append(" -- ", 4);
     append(title, std::strlen(title));
   }
   param[nlen] = '\0';

@@ -34,9 +34,16 @@ void view_title(PGPFPARMS pGpfParms) {
   PmPrintf("in view_title\n");
 
   size_t title_len = 0;  // title holds at most 511 bytes: whatever does not fit is cut
+  // After a lone "--" every argument is a title word: the launcher puts one before the
+  // caller's title, so that no title word can become a destination.
+  bool words_only = false;
   for (LONG i = 1; i < Argc; ++i) {
     const char *arg = Argv[i];
-    switch (arg[0]) {
+    if (!words_only && std::strcmp(arg, "--") == 0) {
+      words_only = true;
+      continue;
+    }
+    switch (words_only ? '\0' : arg[0]) {
       case '/':
       case '-':
         copy_cut(outdev, sizeof outdev, arg + 1);

@@ -47,7 +47,7 @@ cmake --build "$work/cmake" >/dev/null
 expected=$work/expected
 {
   printf 'SigBlk:\t0000000000000000\n'
-  printf 'Pelorin.Exe\0+LASER\0Monthly\0sales\0\0'
+  printf 'Pelorin.Exe\0+LASER\0--\0Monthly\0sales\0\0'
   printf '\033(s3BMonthly sales\033(s0B\n\n'
   printf '%-10s %10ld\n' North 125400 South 98250 East 143000 West 87600
   printf '\f\033(s3BTotal\033(s0B      %10ld\n' 454250

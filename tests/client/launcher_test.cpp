@@ -90,7 +90,7 @@ TEST_F(LauncherTest, ViewerGetsItsArgumentsAndEveryByteOfTheReport) {
   sigaddset(&blocked, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &blocked, &old);
   size_t handles_before = open_handle_count();
-  FILE *report = lprint_view_open("+LASER", "Weekly  sales");
+  FILE *report = lprint_view_open("+LASER", "Weekly  sales +q @q -draft /etc/x");
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(open_handle_count(), handles_before + 1) << "only the write end stays with the caller";
@@ -104,7 +104,9 @@ TEST_F(LauncherTest, ViewerGetsItsArgumentsAndEveryByteOfTheReport) {
 
   std::optional<ViewerRecord> record = wait_for_record(record_path(0));
   ASSERT_TRUE(record) << "the viewer never saw the end of its input";
-  EXPECT_EQ(record->argv, (std::vector<std::string>{"Pelorin.Exe", "+LASER", "Weekly", "sales"}));
+  // Title words, whatever their first character, come after a lone "--".
+  EXPECT_EQ(record->argv, (std::vector<std::string>{"Pelorin.Exe", "+LASER", "--", "Weekly", "sales", "+q", "@q",
+                                                    "-draft", "/etc/x"}));
   EXPECT_TRUE(record->input == expected) << "report bytes differ: " << record->input.size() << " of "
                                          << expected.size() << " bytes arrived";
   EXPECT_EQ(record->sigblk, "SigBlk:\t0000000000000000\n");
@@ -129,7 +131,7 @@ TEST_F(LauncherTest, EachViewerSeesTheEndOfItsOwnReport) {
   ASSERT_EQ(std::fclose(second), 0);
   std::optional<ViewerRecord> two = wait_for_record(record_path(1));
   ASSERT_TRUE(two);
-  EXPECT_EQ(two->argv, (std::vector<std::string>{"Pelorin.Exe", "-LPT2", "Second"}));
+  EXPECT_EQ(two->argv, (std::vector<std::string>{"Pelorin.Exe", "-LPT2", "--", "Second"}));
   EXPECT_EQ(two->input, "two\n");
 }
 

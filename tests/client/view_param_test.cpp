@@ -25,23 +25,25 @@ const ParamCase kCases[] = {
     {"", "", "Pelorin.Exe\0\0"s, {}},
     {"", nullptr, "Pelorin.Exe\0\0"s, {}},
     {nullptr, "", "Pelorin.Exe\0\0"s, {}},
-    {"LPT1", "Weekly sales", "Pelorin.Exe\0-LPT1 Weekly sales\0\0"s, {"-LPT1", "Weekly", "sales"}},
+    {"LPT1", "Weekly sales", "Pelorin.Exe\0-LPT1 -- Weekly sales\0\0"s, {"-LPT1", "--", "Weekly", "sales"}},
     {"+LASER", nullptr, "Pelorin.Exe\0 +LASER\0\0"s, {"+LASER"}},
     {"@LASER", "", "Pelorin.Exe\0 @LASER\0\0"s, {"@LASER"}},
     {"-LPT1", nullptr, "Pelorin.Exe\0 -LPT1\0\0"s, {"-LPT1"}},
     {"/LPT1", nullptr, "Pelorin.Exe\0 /LPT1\0\0"s, {"/LPT1"}},
-    {"/C:\\OUT.TXT", "Stock", "Pelorin.Exe\0 /C:\\OUT.TXT Stock\0\0"s, {"/C:\\OUT.TXT", "Stock"}},
-    {nullptr, "Weekly sales", "Pelorin.Exe\0Weekly sales\0\0"s, {"Weekly", "sales"}},
-    {"", "Weekly sales", "Pelorin.Exe\0Weekly sales\0\0"s, {"Weekly", "sales"}},
+    {"/C:\\OUT.TXT", "Stock", "Pelorin.Exe\0 /C:\\OUT.TXT -- Stock\0\0"s, {"/C:\\OUT.TXT", "--", "Stock"}},
+    {nullptr, "Weekly sales", "Pelorin.Exe\0-- Weekly sales\0\0"s, {"--", "Weekly", "sales"}},
+    {"", "Weekly sales", "Pelorin.Exe\0-- Weekly sales\0\0"s, {"--", "Weekly", "sales"}},
     // Runs of blanks, and blanks at either end, do not survive the split.
-    {nullptr, "  Monthly   sales  ", "Pelorin.Exe\0  Monthly   sales  \0\0"s, {"Monthly", "sales"}},
-    {"Q1", "a\tb", "Pelorin.Exe\0-Q1 a\tb\0\0"s, {"-Q1", "a", "b"}},
+    {nullptr, "  Monthly   sales  ", "Pelorin.Exe\0--   Monthly   sales  \0\0"s, {"--", "Monthly", "sales"}},
+    {"Q1", "a\tb", "Pelorin.Exe\0-Q1 -- a\tb\0\0"s, {"-Q1", "--", "a", "b"}},
     // A blank in the device splits it: the rest becomes title words.
-    {"My Printer", "Sales", "Pelorin.Exe\0-My Printer Sales\0\0"s, {"-My", "Printer", "Sales"}},
-    // A title word with a destination prefix reaches the viewer as a destination.
-    {"LPT1", "Sales +Q2", "Pelorin.Exe\0-LPT1 Sales +Q2\0\0"s, {"-LPT1", "Sales", "+Q2"}},
+    {"My Printer", "Sales", "Pelorin.Exe\0-My Printer -- Sales\0\0"s, {"-My", "Printer", "--", "Sales"}},
+    // Title words come after a lone "--", so the viewer never takes one with a
+    // destination prefix for a destination.
+    {"LPT1", "Sales +Q2", "Pelorin.Exe\0-LPT1 -- Sales +Q2\0\0"s, {"-LPT1", "--", "Sales", "+Q2"}},
+    {nullptr, "-- x", "Pelorin.Exe\0-- -- x\0\0"s, {"--", "--", "x"}},
     // Nothing is quoted or escaped.
-    {"\"a b\"", "$(x) 'y'", "Pelorin.Exe\0-\"a b\" $(x) 'y'\0\0"s, {"-\"a", "b\"", "$(x)", "'y'"}},
+    {"\"a b\"", "$(x) 'y'", "Pelorin.Exe\0-\"a b\" -- $(x) 'y'\0\0"s, {"-\"a", "b\"", "--", "$(x)", "'y'"}},
 };
 
 std::string printable(const std::string &bytes) {

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "client/view_param.h"
+#include "dos/internal/argblock.h"
 #include "pmtest.h"
 #include "viewer/Pelorin.h"
 #include "viewer/ViewFill.h"
@@ -46,6 +49,13 @@ std::vector<TitleCase> title_cases() {
        words({a100, b100, c100, d100, e100, f100}).substr(0, 511), true},
       {"title fills the buffer", {x510}, "PRN", 0, x510 + " ", true},
       {"space cut off", {x511, "more"}, "PRN", 0, x511, true},
+      // After a lone "--" (the launcher puts one before the title) every argument is
+      // a title word, a second "--" too; "--" within a word is a destination as ever.
+      {"title words after --", {"+raw1", "--", "Weekly", "-draft", "/etc/passwd", "+q", "@q", "--"}, "raw1", 1,
+       "Weekly -draft /etc/passwd +q @q -- ", true},
+      {"-- alone", {"--"}, "PRN", 0, "", false},
+      {"-- first", {"--", "-x"}, "PRN", 0, "-x ", true},
+      {"--x is a destination", {"--x", "Sales"}, "-x", 0, "Sales ", true},
   };
 }
 
@@ -63,6 +73,20 @@ class Titles : public PmTest {
     WinQueryWindowText(frame, sizeof buf, buf);
     return buf;
   }
+  // Runs view_title for the window client with args as the command line (the
+  // program name first).
+  void run_view_title(HWND client, std::vector<std::string> args) {
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Argc = static_cast<LONG>(args.size());
+    Argv = argv.data();
+    GPFPARMS parms = {};
+    parms.hwnd = client;
+    view_title(&parms);
+    Argc = 0;
+    Argv = nullptr;
+  }
 };
 
 TEST_F(Titles, CommandLineGivesDestinationTitleBarAndTaskListEntry) {
@@ -73,16 +97,9 @@ TEST_F(Titles, CommandLineGivesDestinationTitleBarAndTaskListEntry) {
     HWND client = make_window(frame, FID_CLIENT, frame);
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), "pelorin");
-    std::vector<char *> argv;
-    for (std::string &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Argc = static_cast<LONG>(args.size());
-    Argv = argv.data();
     const std::vector<SWENTRY> before = switch_list();
 
-    GPFPARMS parms = {};
-    parms.hwnd = client;
-    view_title(&parms);
+    run_view_title(client, args);
 
     EXPECT_EQ(std::string(outdev), c.outdev);
     EXPECT_EQ(qflag, c.qflag);
@@ -104,8 +121,35 @@ TEST_F(Titles, CommandLineGivesDestinationTitleBarAndTaskListEntry) {
     }
     WinDestroyWindow(frame);
   }
-  Argc = 0;
-  Argv = nullptr;
+}
+
+// What the launcher passes reaches the viewer's title whole: a title word that starts
+// like a destination stays a title word, and the caller's destination stands.
+TEST_F(Titles, LauncherTitleWordsNeverBecomeADestination) {
+  struct Destination {
+    const char *device;
+    std::string outdev;
+    int qflag;
+  };
+  const Destination destinations[] = {{"+raw1", "raw1", 1}, {"LPT1", "LPT1", 0}, {nullptr, "PRN", 0}};
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Report Preview", 0, 0, 0, 600, 400, 0, HWND_TOP,
+                               ID_MAINWINDOW, nullptr, nullptr);
+  HWND client = make_window(frame, FID_CLIENT, frame);
+  for (const Destination &d : destinations) {
+    for (const char *prefix : {"+", "@", "-", "/", "--", "-- "}) {
+      const std::string words = std::string("Weekly report ") + prefix + "draft";
+      SCOPED_TRACE(std::string(d.device ? d.device : "(none)") + " / " + words);
+      std::vector<char> block = view_make_param("Pelorin.Exe", d.device, words.c_str());
+      run_view_title(client, dos::split_arg_block(block.data(), "pelorin"));
+      EXPECT_EQ(std::string(outdev), d.outdev);
+      EXPECT_EQ(qflag, d.qflag);
+      std::istringstream split(words);
+      std::string expected_title;
+      for (std::string w; split >> w;) expected_title += w + " ";
+      EXPECT_EQ(std::string(title), expected_title);
+    }
+  }
+  WinDestroyWindow(frame);
 }
 
 }  // namespace
