@@ -2,48 +2,12 @@
 // icon, then the controls in template order, placed from dialog units, and the
 // dialog window's WM_INITDLG once everything is in place.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "gpf/gpf.h"
 #include "pm/pmres.h"
 
 namespace {
-
-// Dialog units: a quarter of the default font's average character width (rounded
-// up to even) across, an eighth of its maximum baseline extent (rounded up to a
-// multiple of 4) upwards.
-struct DialogUnits {
-  LONG cxChar, cyChar;
-  LONG x(LONG du) const { return du * cxChar / 4; }
-  LONG y(LONG du) const { return du * cyChar / 8; }
-};
-
-DialogUnits dialog_units() {
-  LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXDEFAULTCHAR);
-  LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYDEFAULTCHAR);
-  return {(cx + 1) / 2 * 2, (cy + 3) / 4 * 4};
-}
-
-// The packed PRESPARAMS block of a template item: a colour index as a LONG, a text
-// (a font name) with its NUL.
-std::vector<LONG> pres_params_block(const DLGTITEM &item) {
-  std::vector<BYTE> bytes;
-  for (ULONG i = 0; i < item.cPresParams; ++i) {
-    const PMRESPRESPARAM &pp = item.aPresParams[i];
-    ULONG cb = pp.pszValue ? static_cast<ULONG>(std::strlen(pp.pszValue) + 1) : sizeof(LONG);
-    size_t at = bytes.size();
-    bytes.resize(at + 8 + cb);
-    std::memcpy(&bytes[at], &pp.id, 4);
-    std::memcpy(&bytes[at + 4], &cb, 4);
-    std::memcpy(&bytes[at + 8], pp.pszValue ? static_cast<const void *>(pp.pszValue) : &pp.lValue, cb);
-  }
-  ULONG cb = static_cast<ULONG>(bytes.size());
-  std::vector<LONG> block(1 + (cb + sizeof(LONG) - 1) / sizeof(LONG), 0);  // LONG-aligned
-  std::memcpy(block.data(), &cb, 4);
-  if (cb) std::memcpy(block.data() + 1, bytes.data(), cb);
-  return block;
-}
 
 // The frame's menu, accelerator table and icon: the resources with the template's
 // id, those that the program has.
@@ -57,12 +21,6 @@ void attach_frame_resources(HWND frame, HMODULE hmod, ULONG id) {
     WinSendMsg(frame, WM_SETICON, MPFROMLONG(icon), nullptr);
 }
 
-HWND create_item(const DLGTITEM &item, HWND parent, HWND owner, const DialogUnits &du, PVOID ctlData) {
-  std::vector<LONG> pp = pres_params_block(item);
-  return WinCreateWindow(parent, item.pszClass, item.pszText, item.flStyle, du.x(item.x), du.y(item.y), du.x(item.cx),
-                         du.y(item.cy), owner, HWND_BOTTOM, item.id, ctlData, item.cPresParams ? pp.data() : nullptr);
-}
-
 // A template gives the frame's outer size on the old desktop: sizing border, title
 // bar and menu bar included. Here the window manager draws the border and title bar
 // outside the frame, and the menu bar has a height of its own, so the frame is made
@@ -73,13 +31,15 @@ struct PixelSize {
   LONG cx, cy;
 };
 
-PixelSize frame_size(const DLGTITEM &frame, bool has_menu, const DialogUnits &du) {
+PixelSize frame_size(const DLGTITEM &frame, bool has_menu) {
   LONG border = (frame.flStyle & FS_SIZEBORDER) ? 2 : (frame.flStyle & (FS_BORDER | FS_DLGBORDER)) ? 1 : 0;
   LONG title = (frame.flCreateFlags & FCF_TITLEBAR) ? 9 : 0;
   LONG menu = has_menu ? 9 : 0;
   LONG client_cx = std::max<LONG>(frame.cx - 2 * border, 0);
   LONG client_cy = std::max<LONG>(frame.cy - 2 * border - title - menu, 0);
-  return {du.x(client_cx), du.y(client_cy) + (has_menu ? WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) : 0)};
+  POINTL client{client_cx, client_cy};
+  WinMapDlgPoints(HWND_DESKTOP, &client, 1, TRUE);
+  return {client.x, client.y + (has_menu ? WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) : 0)};
 }
 
 // The first control with WS_TABSTOP among the dialog window's descendants, in
@@ -103,15 +63,14 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   (void)ulReserved2;
   auto *t = static_cast<const DLGTEMPLATE *>(PmFindResource(hmod, RT_DIALOG, idTemplate));
   if (!t || t->cItems == 0 || t->aItems[0].iParent != -1) return 0;
-  const DialogUnits du = dialog_units();
 
   // The frame starts hidden whatever its template says; the program shows it.
   DLGTITEM frameItem = t->aItems[0];
   frameItem.flStyle &= ~WS_VISIBLE;
   FRAMECDATA fcd{sizeof(FRAMECDATA), frameItem.flCreateFlags, hmod, static_cast<USHORT>(idTemplate)};
-  HWND frame = create_item(frameItem, hwndParent, hwndOwner, du, &fcd);
+  HWND frame = PmCreateDlgItem(&frameItem, hwndParent, hwndOwner, &fcd);
   if (!frame) return 0;
-  PixelSize size = frame_size(frameItem, PmFindResource(hmod, RT_MENU, idTemplate) != nullptr, du);
+  PixelSize size = frame_size(frameItem, PmFindResource(hmod, RT_MENU, idTemplate) != nullptr);
   WinSetWindowPos(frame, 0, 0, 0, size.cx, size.cy, SWP_SIZE);
   attach_frame_resources(frame, hmod, idTemplate);
 
@@ -120,7 +79,7 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   for (ULONG i = 1; i < t->cItems; ++i) {
     const DLGTITEM &item = t->aItems[i];
     HWND parent = item.iParent >= 0 && static_cast<ULONG>(item.iParent) < i ? windows[item.iParent] : 0;
-    windows[i] = parent ? create_item(item, parent, parent, du, nullptr) : 0;
+    windows[i] = parent ? PmCreateDlgItem(&item, parent, parent, nullptr) : 0;
     if (!windows[i]) {
       WinDestroyWindow(frame);
       return 0;

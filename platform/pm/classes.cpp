@@ -12,8 +12,9 @@ void register_builtin_classes() {
   std::call_once(once, [] {
     add_builtin_class(WC_FRAME, frame_window_proc(), CS_FRAME, make_frame_state);
     add_builtin_class(WC_MENU, menu_window_proc(), 0, make_menu_state);
-    add_builtin_class(WC_BUTTON, button_window_proc(), 0, nullptr);
+    add_builtin_class(WC_BUTTON, button_window_proc(), 0, make_button_state);
     add_builtin_class(WC_STATIC, static_window_proc(), 0, nullptr);
+    add_builtin_class(WC_ENTRYFIELD, entryfield_window_proc(), 0, make_entryfield_state);
     add_builtin_class(WC_LISTBOX, listbox_window_proc(), 0, make_listbox_state);
   });
 }

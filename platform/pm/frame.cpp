@@ -2,6 +2,8 @@
 // top-level window; it lays out its menu and client window and passes commands,
 // closing and help on to the client.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "pm/internal/controls.h"
 #include "pm/internal/core.h"
@@ -24,6 +26,11 @@ FrameState *state_of(Window *w) {
 
 // The menu bar across the top, the client in the rest. The title bar and the border
 // are drawn by the desktop's window manager, outside the frame's rectangle.
+//
+// A frame with a client may have frame controls of the program's own (a status line,
+// a find bar): every other visible child, each across the bottom at its own height,
+// stacked upwards in the order of their ids. A program that shows or hides one sends
+// the frame WM_UPDATEFRAME.
 void layout(HWND frame) {
   SWP swp;
   if (!WinQueryWindowPos(frame, &swp)) return;
@@ -31,7 +38,20 @@ void layout(HWND frame) {
   HWND client = WinWindowFromID(frame, FID_CLIENT);
   LONG menu_cy = menu ? std::min(driver().menu_bar_height(), swp.cy) : 0;
   if (menu) WinSetWindowPos(menu, 0, 0, swp.cy - menu_cy, swp.cx, menu_cy, SWP_MOVE | SWP_SIZE);
-  if (client) WinSetWindowPos(client, 0, 0, 0, swp.cx, swp.cy - menu_cy, SWP_MOVE | SWP_SIZE);
+  if (!client) return;
+  std::vector<std::pair<ULONG, HWND>> bars;
+  for (HWND c = WinQueryWindow(frame, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT))
+    if (c != menu && c != client && (WinQueryWindowULong(c, QWL_STYLE) & WS_VISIBLE)) bars.emplace_back(WinQueryWindowUShort(c, QWS_ID), c);
+  std::sort(bars.begin(), bars.end());
+  LONG bottom = 0;
+  for (auto [id, bar] : bars) {
+    SWP b;
+    WinQueryWindowPos(bar, &b);
+    LONG cy = std::min(b.cy, std::max<LONG>(swp.cy - menu_cy - bottom, 0));
+    WinSetWindowPos(bar, 0, 0, bottom, swp.cx, cy, SWP_MOVE | SWP_SIZE);
+    bottom += cy;
+  }
+  WinSetWindowPos(client, 0, 0, bottom, swp.cx, std::max<LONG>(swp.cy - menu_cy - bottom, 0), SWP_MOVE | SWP_SIZE);
 }
 
 bool is_forwarded(ULONG msg) {

@@ -17,14 +17,6 @@ HPOINTER g_pointer = 0;  // guarded by g_record_lock
 
 constexpr HPOINTER kSystemPointerBase = 0x100;
 
-// Runs fn on the display thread when there is one and the caller is not on it.
-template <typename F>
-MRESULT on_display_thread(F fn) {
-  Queue *gui = have_display_driver() ? gui_queue() : nullptr;
-  if (!gui || gui == current_queue()) return fn();
-  return call_on_queue(gui, [](void *ctx) -> MRESULT { return (*static_cast<F *>(ctx))(); }, &fn);
-}
-
 }  // namespace
 
 ULONG Driver::message_box(const MessageBoxRequest &request) {

@@ -110,6 +110,10 @@ typedef struct _PMRESOURCE {
   const void *pData;
 } PMRESOURCE;
 
+/* Creates the window of one template item, its place and size converted from dialog
+ * units, its presentation parameters from the item. */
+HWND PmCreateDlgItem(const DLGTITEM *pItem, HWND hwndParent, HWND hwndOwner, PVOID pCtlData);
+
 /* Registers a program's resources as module hmod (0: the program itself). Later
  * registrations of the same type and id replace earlier ones. */
 BOOL PmRegisterResources(HMODULE hmod, const PMRESOURCE *aResources, ULONG cResources);

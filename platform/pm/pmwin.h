@@ -37,6 +37,9 @@ PM_BEGIN_DECLS
 #define PMERR_INI_FILE 0x1014 /* a profile file that cannot be read or written */
 #define PMERR_INVALID_HPTR 0x1015
 #define PMERR_NO_DISPLAY 0x1016
+#define PMERR_CLIPBOARD_NOT_OPEN 0x1017 /* the calling thread has not opened the clipboard */
+#define PMERR_CLIPBOARD_IN_USE 0x1018   /* another thread has the clipboard open */
+#define PMERR_DLG_NOT_FOUND 0x1019      /* no dialog template of that id */
 
 ERRORID WinGetLastError(HAB hab);
 
@@ -244,6 +247,7 @@ ATOM WinFindAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName);
 #define WC_BUTTON ((PCSZ) "#3")
 #define WC_MENU ((PCSZ) "#4")
 #define WC_STATIC ((PCSZ) "#5")
+#define WC_ENTRYFIELD ((PCSZ) "#6")
 #define WC_LISTBOX ((PCSZ) "#7")
 
 /* Window words: byte offsets into the class's window data; negative offsets are the
@@ -338,6 +342,9 @@ BOOL WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
 HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
 HWND WinQueryObjectWindow(HWND hwndDesktop);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* Replaces the window's procedure and returns the one it had (0 on failure); the new
+ * procedure passes what it does not handle to the old one. */
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
@@ -537,10 +544,100 @@ typedef struct _MENUITEM {
 
 /* ---- Buttons --------------------------------------------------------------------- */
 #define BS_PUSHBUTTON 0x0000u
+#define BS_CHECKBOX 0x0001u
+#define BS_AUTOCHECKBOX 0x0002u
+#define BS_RADIOBUTTON 0x0003u
+#define BS_AUTORADIOBUTTON 0x0004u
+#define BS_PRIMARYSTYLES 0x000Fu
 #define BS_DEFAULT 0x0400u
 #define BN_CLICKED 1
 #define BN_DBLCLICKED 2
-#define BM_CLICK 0x0120 /* press the button: posts WM_COMMAND (id, CMDSRC_PUSHBUTTON) to its owner */
+/* Press the button as the user does. A push button posts WM_COMMAND (id,
+ * CMDSRC_PUSHBUTTON) to its owner; a check box or radio button sends its owner
+ * WM_CONTROL (id, BN_CLICKED), an automatic one after changing its check state (an
+ * automatic radio button checks itself and unchecks the others of its group). */
+#define BM_CLICK 0x0120
+#define BM_QUERYCHECKINDEX 0x0121 /* radio button: -> index of the checked button of its group, or -1 */
+#define BM_QUERYCHECK 0x0124      /* -> 0 or 1 */
+#define BM_SETCHECK 0x0125        /* mp1 0 or 1 -> the previous state */
+#define WinCheckButton(hwndDlg, id, usChkstate) \
+  ((USHORT)(uintptr_t)WinSendDlgItemMsg(hwndDlg, id, BM_SETCHECK, MPFROMSHORT(usChkstate), 0))
+#define WinQueryButtonCheckstate(hwndDlg, id) ((USHORT)(uintptr_t)WinSendDlgItemMsg(hwndDlg, id, BM_QUERYCHECK, 0, 0))
+
+/* ---- Static text ----------------------------------------------------------------- */
+#define SS_TEXT 0x0001u
+#define DT_LEFT 0x0000u
+#define DT_CENTER 0x0100u
+#define DT_RIGHT 0x0200u
+#define DT_VCENTER 0x0004u
+
+/* ---- Entry fields ---------------------------------------------------------------- */
+/* One line of editable text: its window text. Keys (WM_CHAR) edit it at the cursor;
+ * every change sends the owner WM_CONTROL (id, EN_CHANGE). Keys it does not use go
+ * up to its owner, so Enter and Escape reach a dialog. */
+#define ES_LEFT 0x0000u
+#define ES_AUTOSCROLL 0x0004u
+#define ES_MARGIN 0x0008u
+#define ES_READONLY 0x0020u
+#define EN_SETFOCUS 0x0001
+#define EN_KILLFOCUS 0x0002
+#define EN_CHANGE 0x0004
+#define EN_OVERFLOW 0x0020
+#define EM_QUERYCHANGED 0x0140  /* -> TRUE when the text changed since the last query */
+#define EM_QUERYSEL 0x0141      /* -> MRFROM2SHORT(first, last + 1) of the selection (or the cursor) */
+#define EM_SETSEL 0x0142        /* mp1 MPFROM2SHORT(first, last + 1) -> TRUE */
+#define EM_SETTEXTLIMIT 0x0143  /* mp1 the most bytes the text may hold (default 32) -> TRUE */
+#define EM_CUT 0x0144
+#define EM_COPY 0x0145          /* the selected text to the clipboard -> TRUE */
+#define EM_CLEAR 0x0146
+#define EM_PASTE 0x0147
+#define EM_QUERYREADONLY 0x014A
+#define EM_SETREADONLY 0x014B   /* mp1 TRUE or FALSE -> the previous setting */
+
+/* ---- Dialogs --------------------------------------------------------------------- */
+/* A dialog is a frame made from a window template (pmres.h, RT_DIALOG; item 0 is the
+ * dialog's frame) whose procedure is the program's dialog procedure, which passes
+ * what it does not handle to WinDefDlgProc. It gets WM_INITDLG (mp2: pCreateParams)
+ * when its controls are in place; FALSE puts the focus on the first tab stop. */
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
+/* Runs the dialog modally: its owner is disabled until WinDismissDlg; returns the
+ * result given there (DID_ERROR if the dialog could not run). */
+ULONG WinProcessDlg(HWND hwndDlg);
+/* WinLoadDlg, WinProcessDlg, then destroys the dialog. */
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
+/* Ends a modal dialog's WinProcessDlg with ulResult; hides a modeless one. */
+BOOL WinDismissDlg(HWND hwndDlg, ULONG ulResult);
+/* Enter presses the default push button, Escape is WM_COMMAND DID_CANCEL, Tab and
+ * Backtab move among the tab stops; WM_COMMAND dismisses the dialog with its id. */
+MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* Dialog units to pixels (fCalcWindowCoords TRUE) or back. */
+BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
+#define WinEnableControl(hwndDlg, id, fEnable) WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable)
+
+/* ---- Clipboard ------------------------------------------------------------------- */
+/* The desktop's clipboard. Open it, then empty it and set data, or query data; close
+ * it. CF_TEXT is UTF-8 text (code page 1208). The old desktop passed the data as a
+ * 32-bit handle of shared memory; here it is a pointer to NUL-terminated text, which
+ * the clipboard copies (CFI_POINTER). What WinQueryClipbrdData gives stays valid until
+ * the clipboard is closed. */
+#define CF_TEXT 1
+#define CFI_POINTER 0x0400u
+BOOL WinOpenClipbrd(HAB hab);
+BOOL WinCloseClipbrd(HAB hab);
+BOOL WinEmptyClipbrd(HAB hab);
+BOOL WinSetClipbrdData(HAB hab, PVOID pData, ULONG fmt, ULONG rgfFmtInfo);
+PVOID WinQueryClipbrdData(HAB hab, ULONG fmt);
+
+/* ---- Code pages ------------------------------------------------------------------ */
+/* Window texts (titles, menus, controls, boxes) are UTF-8: code page 1208; a byte that
+ * does not begin a well-formed UTF-8 sequence shows as its code page 437 character.
+ * Code pages known here: 437, 819 (ISO 8859-1) and 1208 (UTF-8). */
+ULONG WinQueryCp(HMQ hmq);
+/* Converts text between two known code pages; a character that the target lacks
+ * becomes '?'. The result is cut to cchDestMax - 1 bytes and a NUL. */
+BOOL WinCpTranslateString(HAB hab, ULONG cpSrc, PCSZ pszSrc, ULONG cpDst, ULONG cchDestMax, PSZ pchDest);
 
 /* ---- Keyboard accelerators ------------------------------------------------------- */
 #define AF_CHAR 0x0001

@@ -465,6 +465,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
       }))
     return FALSE;
   notify_driver(hwnd, kChangeText);
+  if (is_entryfield(hwnd)) entryfield_text_set(hwnd);
   return TRUE;
 }
 
@@ -521,6 +522,18 @@ BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
 }
 
 // ---- default procedure ---------------------------------------------------------
+
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+  if (!pfnwp) {
+    set_last_error(PMERR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return with_window<PFNWP>(hwnd, nullptr, [&](Window &w) {
+    PFNWP old = w.proc;
+    w.proc = pfnwp;
+    return old;
+  });
+}
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {

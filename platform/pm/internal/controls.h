@@ -16,6 +16,9 @@ PFNWP menu_window_proc();
 PFNWP button_window_proc();
 PFNWP listbox_window_proc();
 PFNWP static_window_proc();
+PFNWP entryfield_window_proc();
+std::unique_ptr<ControlState> make_entryfield_state();
+std::unique_ptr<ControlState> make_button_state();
 std::unique_ptr<ControlState> make_frame_state();
 std::unique_ptr<ControlState> make_menu_state();
 std::unique_ptr<ControlState> make_listbox_state();
@@ -26,6 +29,23 @@ bool is_frame(HWND hwnd);
 bool is_menu(HWND hwnd);
 bool is_listbox(HWND hwnd);
 bool is_button(HWND hwnd);
+bool is_entryfield(HWND hwnd);
+
+// Entry fields. What the display shows of one; positions are byte offsets.
+struct EntryFieldView {
+  std::string text;
+  size_t cursor = 0, anchor = 0, limit = 0;
+};
+EntryFieldView entryfield_view(HWND hwnd);
+// WinSetWindowText changed the text: the cursor goes to its end and the owner hears
+// EN_CHANGE.
+void entryfield_text_set(HWND hwnd);
+// The user edited the text in the display's own field.
+void entryfield_edited(HWND hwnd, const std::string &text, size_t cursor, size_t anchor);
+
+// Buttons: BS_ primary style and check state (0 or 1).
+ULONG button_kind(HWND hwnd);
+USHORT button_check(HWND hwnd);
 
 struct MenuItemView {
   MENUITEM item;

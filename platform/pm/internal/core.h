@@ -132,6 +132,15 @@ MRESULT call_on_queue(Queue *q, MRESULT (*fn)(void *), void *ctx);
 // Asks every queue that has not cancelled shutdown to quit (SIGTERM, session end).
 void request_shutdown();
 
+bool have_display_driver();
+// Runs fn on the display thread when there is one and the caller is not on it.
+template <typename F>
+MRESULT on_display_thread(F fn) {
+  Queue *gui = have_display_driver() ? gui_queue() : nullptr;
+  if (!gui || gui == current_queue()) return fn();
+  return call_on_queue(gui, [](void *ctx) -> MRESULT { return (*static_cast<F *>(ctx))(); }, &fn);
+}
+
 // ---- windows -------------------------------------------------------------------
 // Per-class state of the built-in controls (frame, menu, list box, button).
 struct ControlState {
@@ -214,7 +223,6 @@ std::vector<ACCEL> accel_entries(HACCEL haccel);
 
 // ---- the display driver --------------------------------------------------------
 Driver &driver();
-bool have_display_driver();
 void install_driver(std::unique_ptr<Driver> driver);
 
 }  // namespace pm

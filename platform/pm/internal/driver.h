@@ -28,6 +28,8 @@ enum WindowChange : unsigned {
   kChangeFocus = 1u << 8,
   kChangeAccel = 1u << 9,
   kChangeState = 1u << 10,  // minimised, maximised, restored
+  kChangeCheck = 1u << 11,  // a check box's or radio button's check state
+  kChangeSelection = 1u << 12,  // an entry field's cursor or selection
 };
 
 struct MessageBoxRequest {
@@ -85,6 +87,9 @@ class Driver {
   // before calling; the default driver answers MBID_OK (MBID_ENTER for MB_ENTER).
   virtual ULONG message_box(const MessageBoxRequest &request);
   virtual void alarm(ULONG /*WA_ type*/) {}
+  // The desktop's clipboard, as UTF-8 text. clipboard_text: false when it holds none.
+  virtual void clipboard_set_text(const std::string &) {}
+  virtual bool clipboard_text(std::string &) { return false; }
   virtual void pointer_changed(HPOINTER) {}
 
   // Help, for instances of the display thread. help_show: show the instance's help
