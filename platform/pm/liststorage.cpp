@@ -127,6 +127,21 @@ bool ListStorage::append_text(LONG index, std::string &out) const {
   return true;
 }
 
+LONG ListStorage::find(LONG first, LONG count, bool backward, const TextMatcher &matcher) const {
+  constexpr LONG kSlice = 1 << 14;
+  const LONG step = backward ? -1 : 1;
+  LONG i = first;
+  while (count > 0) {
+    std::lock_guard<std::mutex> g(lock_);
+    for (LONG n = std::min(count, kSlice); n > 0; --n, --count, i += step) {
+      if (!valid(i)) return LIT_NONE;
+      const Item &it = at(static_cast<size_t>(i));
+      if (matcher.matches(std::string_view(it.text, it.length))) return i;
+    }
+  }
+  return LIT_NONE;
+}
+
 size_t ListStorage::longest() const {
   std::lock_guard<std::mutex> g(lock_);
   return longest_;

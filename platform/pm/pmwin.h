@@ -521,6 +521,7 @@ typedef struct _MENUITEM {
 #define LS_OWNERDRAW 0x00000002u
 #define LS_NOADJUSTPOS 0x00000004u
 #define LS_HORZSCROLL 0x00000008u
+#define LS_EXTENDEDSEL 0x00000010u
 
 #define LN_SELECT 1
 #define LN_SETFOCUS 2
@@ -539,8 +540,34 @@ typedef struct _MENUITEM {
 #define LM_QUERYITEMTEXT 0x0168       /* mp1 MPFROM2LONG(index, cch), mp2 buffer -> length copied */
 #define LM_SETITEMHANDLE 0x0169       /* mp1 index, mp2 handle -> BOOL */
 #define LM_QUERYITEMHANDLE 0x016A     /* mp1 index -> handle */
+/* mp1 MPFROM2LONG(fsCmd, index), mp2 text -> the first matching item after index
+ * (LIT_FIRST: from the first item), round the whole list; LIT_NONE, or LIT_ERROR. */
+#define LM_SEARCHSTRING 0x016B
 #define LM_QUERYTOPINDEX 0x016D       /* -> index or LIT_NONE */
 #define LM_DELETEALL 0x016E           /* -> BOOL */
+/* LM_QUERYSELECTION with LIT_CURSOR gives the cursor's item; LM_SELECTITEM with TRUE
+ * also moves the cursor there and scrolls it into view. */
+
+/* LM_SEARCHSTRING's fsCmd: without LSS_PREFIX or LSS_SUBSTRING the whole item must
+ * match. ASCII letters match either case unless LSS_CASESENSITIVE. Ours: LSS_BACKWARD
+ * searches towards the start; LSS_SKIPMARKERS passes over marker bytes (0xFF) in the
+ * items, which stand for text that is not shown. */
+#define LSS_CASESENSITIVE 0x0001
+#define LSS_PREFIX 0x0002
+#define LSS_SUBSTRING 0x0004
+#define LSS_BACKWARD 0x0100
+#define LSS_SKIPMARKERS 0x0200
+
+/* Ours: LM_SEARCHSTRING over a bounded run of items, for a search that runs in slices
+ * (one that shows its progress and can be stopped): the cItems items from iStart on
+ * (backward: from iStart down), without wrapping. mp1 PLBOXSEARCH, mp2 text -> the
+ * first matching item, or LIT_NONE. */
+typedef struct _LBOXSEARCH {
+  ULONG fsCmd;
+  LONG iStart;
+  LONG cItems;
+} LBOXSEARCH, *PLBOXSEARCH;
+#define LM_SEARCHRANGE 0x01B0
 
 /* ---- Buttons --------------------------------------------------------------------- */
 #define BS_PUSHBUTTON 0x0000u

@@ -81,6 +81,8 @@ class Driver {
   // An item's text was replaced (its row stays where it was).
   virtual void listbox_item_changed(HWND, LONG /*index*/) {}
   virtual void listbox_selection_changed(HWND) {}
+  virtual void listbox_show_cursor(HWND) {}  // scroll the cursor's item into view
+  virtual void listbox_top_changed(HWND) {}  // scroll the top index to the top
   virtual void switch_entry_changed(HSWITCH, const SWCNTRL &) {}
 
   // Shows a modal box and returns its MBID_ reply. The core records the request

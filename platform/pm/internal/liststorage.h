@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pm/internal/textmatch.h"
 #include "pm/pmwin.h"
 
 namespace pm {
@@ -33,6 +34,11 @@ class ListStorage {
   // Appends item index's bytes to out; false for a bad index. For the display.
   bool append_text(LONG index, std::string &out) const;
   size_t longest() const;            // the longest item's length in bytes
+  // The first item that matcher accepts among at most `count` items from `first` on,
+  // towards the end or (backward) towards the start; LIT_NONE when none does. The
+  // items are looked at in place, with the lock held for a slice of them at a time,
+  // so inserts and the display wait little while a long search runs.
+  LONG find(LONG first, LONG count, bool backward, const TextMatcher &matcher) const;
   // Changes when rows move or go away (a delete, or an insert before the end); a
   // replaced text is told to the display by its list box instead.
   uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
