@@ -1,6 +1,7 @@
 // The built-in frame window: the title, the icon and the accelerator table of a
 // top-level window; it lays out its menu and client window and passes commands,
-// closing and help on to the client.
+// closing and help on to the client. A menu or keyboard command whose item has been
+// disabled meanwhile is dropped.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -67,7 +68,18 @@ bool is_forwarded(ULONG msg) {
   }
 }
 
+// A command from the menu or an accelerator whose menu item is disabled by the time
+// the command is handled. Both check the item when the user acts, but a second key
+// press can queue its command before the first one, handled later, disables the item.
+bool command_of_disabled_item(HWND frame, MPARAM mp1, MPARAM mp2) {
+  const USHORT source = SHORT1FROMMP(mp2);
+  if (source != CMDSRC_MENU && source != CMDSRC_ACCELERATOR) return false;
+  HWND menu = WinWindowFromID(frame, FID_MENU);
+  return menu && WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(SHORT1FROMMP(mp1), TRUE), MPFROMSHORT(MIA_DISABLED));
+}
+
 MRESULT EXPENTRY frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && command_of_disabled_item(hwnd, mp1, mp2)) return nullptr;
   if (is_forwarded(msg)) {
     if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) return WinSendMsg(client, msg, mp1, mp2);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -502,7 +502,9 @@ typedef struct _MENUITEM {
 #define MM_SETITEMATTR 0x0192      /* mp1 MPFROM2SHORT(id, fIncludeSubmenus), mp2 MPFROM2SHORT(mask, data) -> BOOL */
 #define MM_ISITEMVALID 0x0193      /* mp1 MPFROM2SHORT(id, fIncludeSubmenus) -> BOOL: exists and enabled */
 /* Choose a menu item as the user does: posts WM_COMMAND (id, CMDSRC_MENU) to the
- * menu's owner unless the item is disabled. Returns TRUE when a command was posted. */
+ * menu's owner unless the item is disabled. Returns TRUE when a command was posted.
+ * The frame drops a menu or accelerator command whose item is disabled when the
+ * command arrives, so a command queued twice acts once if its action disables it. */
 #define MM_CHOOSEITEM 0x019F
 
 /* ---- List boxes ------------------------------------------------------------------ */

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The viewer where a user or the system treats it roughly: started with standard
-# input closed.
+# input closed; Print pressed twice (and Exit) in one go.
 # Usage: viewer_faults_test.sh PATH/TO/pelorin
 source "$(dirname "$0")/lib.sh"
 pelorin=$1
@@ -15,6 +15,37 @@ E2E_PIDS+=("$viewer")
 w=$(wait_for_window '^Closed $')
 wait_print_enabled "$w"
 kill -TERM "$viewer"
+wait_exit "$viewer" 0
+
+# Alt+P twice, and Alt+P then Alt+X, each arriving in one batch of key events: one
+# job each time, and the viewer goes on.
+completed_jobs() { LC_ALL=C lpstat -W completed -o raw2 2>/dev/null | wc -l; }
+printf 'one line\n' >report
+"$pelorin" +raw2 Twice <report &
+viewer=$!
+E2E_PIDS+=("$viewer")
+w=$(wait_for_window '^Twice $')
+wait_print_enabled "$w"
+for presses in "alt+p alt+p" "alt+p alt+x"; do
+  before=$(completed_jobs)
+  rm -f "$CUPS_TEST_OUTPUT/raw2"
+  # Stopped, the viewer finds all the key events waiting when it goes on, as when
+  # its thread is busy while the user presses.
+  xdotool windowfocus --sync "$w"
+  kill -STOP "$viewer"
+  # shellcheck disable=SC2086 # the presses are words
+  xdotool key --clearmodifiers $presses
+  kill -CONT "$viewer"
+  box=$(wait_for_window '^Report Preview$')
+  wait_for_job raw2
+  keys "$box" Return
+  wait_no_window '^Report Preview$'
+  sleep 1
+  xdotool search --onlyvisible --name '^Report Preview$' >/dev/null 2>&1 && fail "$presses: a second job's box"
+  kill -0 "$viewer" 2>/dev/null || fail "$presses: the viewer ended"
+  [ "$(completed_jobs)" = $((before + 1)) ] || fail "$presses: $(($(completed_jobs) - before)) jobs, not one"
+done
+keys "$w" F3
 wait_exit "$viewer" 0
 
 echo "viewer faults end to end: ok"

@@ -173,6 +173,45 @@ TEST_F(Controls, AcceleratorsPostCommandsUnlessTheirMenuItemIsDisabled) {
   WinDestroyWindow(frame);
 }
 
+// Commands queued while their item was enabled act only if it still is when they
+// arrive: the first one's action disables the item, the second one is dropped.
+// Commands from other sources are the program's own and always arrive.
+MRESULT EXPENTRY disabling_client(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  recording_log().add({hwnd, msg, mp1, mp2, !t_dispatching_posted});
+  if (msg == WM_COMMAND) GpfMenuGray(hwnd, SHORT1FROMMP(mp1), TRUE);
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(Controls, QueuedCommandsOfAnItemDisabledMeanwhileAreDropped) {
+  ASSERT_TRUE(WinRegisterClass(hab, "DisablingClient", disabling_client, 0, 0));
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 300, 200, 0, HWND_TOP, 500, nullptr, nullptr);
+  HWND client = WinCreateWindow(frame, "DisablingClient", "", 0, 0, 0, 0, 0, frame, HWND_TOP, FID_CLIENT, nullptr,
+                                nullptr);
+  HWND menu = WinLoadMenu(frame, 0, 500);
+  HACCEL accel = WinLoadAccelTable(hab, 0, 500);
+  WinSetAccelTable(hab, accel, frame);
+  GpfMenuGray(client, 10007, FALSE);
+  recording_log().take();
+
+  // In one batch: the menu item twice, its accelerator twice, then commands of the
+  // program's own.
+  EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(10007), nullptr));
+  EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(10007), nullptr));
+  QMSG f3{frame, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_F3), 0, {}, 0};
+  EXPECT_TRUE(WinTranslateAccel(hab, frame, accel, &f3));
+  EXPECT_TRUE(WinTranslateAccel(hab, frame, accel, &f3));
+  WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(10006), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(10007), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  pump(hab);
+  expect_sequence(recording_log().take(),
+                  {{WM_COMMAND, false, true, MPFROMSHORT(10007), MPFROM2SHORT(CMDSRC_MENU, FALSE)},
+                   {WM_COMMAND, false, true, MPFROMSHORT(10006), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE)},
+                   {WM_COMMAND, false, true, MPFROMSHORT(10006), MPFROM2SHORT(CMDSRC_OTHER, FALSE)},
+                   {WM_COMMAND, false, true, MPFROMSHORT(10007), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)}},
+                  "one command each from the menu and the keyboard, and the program's own");
+  WinDestroyWindow(frame);
+}
+
 TEST_F(Controls, StringsBoxesAndAlarmsAreRecorded) {
   char buf[256];
   EXPECT_EQ(WinLoadString(hab, 0, 10020, sizeof buf, buf), 30);

@@ -250,6 +250,33 @@ TEST_F(MenuStatesTest, RunWhoseJobPrints) {
 
 TEST_F(MenuStatesTest, RunWhoseJobFails) { run(kJobs[1]); }
 
+// Print twice and Exit, chosen in one batch before the first command is handled (a
+// quick double Alt+P, then Alt+X): one job, and the viewer goes on. The queued
+// commands are dispatched back to back, so the job cannot enable the commands again
+// in between.
+TEST_F(ViewerTest, CommandsQueuedTwiceStartOneJob) {
+  start({"pelorin", "-" + scratch.file("out.prn")});
+  write_report("only line\n");
+  end_report();
+  wait_until([&] { return enabled(ID_ACTIONPRINT); }, "the end of the report");
+  pm::clear_recordings();
+
+  EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(ID_ACTIONPRINT), nullptr));
+  EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(ID_ACTIONPRINT), nullptr));
+  EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(ID_ACTIONEXIT), nullptr));
+  std::vector<QMSG> batch;
+  for (QMSG q; WinPeekMsg(habMainTask, &q, 0, 0, 0, PM_REMOVE);) batch.push_back(q);
+  ASSERT_EQ(batch.size(), 3u);
+  for (QMSG &q : batch) WinDispatchMsg(habMainTask, &q);
+
+  wait_until([&] { return out_hwnd.load() == 0 && enabled(ID_ACTIONPRINT); }, "the job");
+  EXPECT_TRUE(serve()) << "Exit acted while a job ran";
+  auto boxes = pm::recorded_message_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Printing is complete.");
+  EXPECT_EQ(read_file(scratch.file("out.prn")), "only line\r\n");
+}
+
 // The main window's controls follow its size.
 TEST_F(ViewerTest, HalvingTheWidthHalvesTheList) {
   start({"pelorin", "-NUL"});
