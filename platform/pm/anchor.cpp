@@ -227,7 +227,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
   for (SentMessage *sm : orphans) {
     Queue *sender = sm->sender;
     sm->result = nullptr;
-    sm->done.store(2, std::memory_order_release);
+    sm->state.store(SendState::kOrphaned, std::memory_order_release);
     wake_queue(sender);
   }
   bool was_gui = q->gui;

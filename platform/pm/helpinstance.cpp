@@ -60,7 +60,7 @@ ULONG show_panel(HWND hwnd, USHORT number) {
   } catch (const std::bad_alloc &) {
     return HMERR_NO_MEMORY;
   }
-  if (queue_is_gui_for(hwnd)) driver().help_show(panel);
+  tell_display(hwnd, [&](Driver &d) { d.help_show(panel); });
   return 0;
 }
 
@@ -85,7 +85,7 @@ MRESULT EXPENTRY instance_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         g_instances.erase(hwnd);
         std::erase_if(g_associations, [hwnd](const auto &a) { return a.second == hwnd; });
       }
-      if (queue_is_gui_for(hwnd)) driver().help_hide(hwnd);
+      tell_display(hwnd, [&](Driver &d) { d.help_hide(hwnd); });
       return nullptr;
     }
     default:

@@ -147,7 +147,7 @@ MRESULT search_range(const ListStorage &store, const LBOXSEARCH *s, const char *
 // ---- messages of the owner's thread -------------------------------------------------
 
 void tell_display_reset(HWND hwnd) {
-  if (have_display_driver()) driver().listbox_reset(hwnd);
+  tell_display(hwnd, [&](Driver &d) { d.listbox_reset(hwnd); });
 }
 
 void notify_owner(HWND hwnd, USHORT code) {
@@ -157,7 +157,7 @@ void notify_owner(HWND hwnd, USHORT code) {
 
 MRESULT set_item_text(ListBoxState &st, HWND hwnd, LONG index, const char *text) {
   if (!st.store->set_text(index, text)) return MRFROMLONG(FALSE);
-  if (have_display_driver()) driver().listbox_item_changed(hwnd, index);
+  tell_display(hwnd, [&](Driver &d) { d.listbox_item_changed(hwnd, index); });
   return MRFROMLONG(TRUE);
 }
 
@@ -176,10 +176,10 @@ MRESULT change_selection(HWND hwnd, bool reveal, F change) {
     if (before == st->selection.runs() && cursor == st->cursor) return MRFROMLONG(TRUE);
   }
   // The owner may destroy the list box in its answer: the state is not touched after.
-  if (have_display_driver()) {
-    driver().listbox_selection_changed(hwnd);
-    if (reveal) driver().listbox_show_cursor(hwnd);
-  }
+  tell_display(hwnd, [&](Driver &d) {
+    d.listbox_selection_changed(hwnd);
+    if (reveal) d.listbox_show_cursor(hwnd);
+  });
   notify_owner(hwnd, LN_SELECT);
   return MRFROMLONG(TRUE);
 }
@@ -244,7 +244,7 @@ MRESULT set_top_index(ListBoxState &st, HWND hwnd, LONG index) {
     std::lock_guard<std::recursive_mutex> g(window_lock());
     st.top = index;
   }
-  if (have_display_driver()) driver().listbox_top_changed(hwnd);
+  tell_display(hwnd, [&](Driver &d) { d.listbox_top_changed(hwnd); });
   return MRFROMLONG(TRUE);
 }
 

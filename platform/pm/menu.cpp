@@ -40,13 +40,12 @@ MenuItemView *find_item(HWND menu, USHORT id, bool deep, HWND *found_in = nullpt
 
 void menu_changed(HWND menu) {
   HWND top = top_menu_of(menu);
-  bool gui;
-  {
-    std::lock_guard<std::recursive_mutex> g(window_lock());
-    Window *w = window_from_handle(top);
-    gui = w && w->queue && w->queue->gui;
-  }
-  if (gui) driver().menu_changed(top);
+  tell_display(top, [&](Driver &d) { d.menu_changed(top); });
+}
+
+// Items know their position; after an insert or a delete they are numbered again.
+void renumber(MenuState &st) {
+  for (size_t i = 0; i < st.items.size(); ++i) st.items[i].item.iPosition = static_cast<SHORT>(i);
 }
 
 MRESULT insert_item(HWND hwnd, const MENUITEM *mi, const char *text) {
@@ -58,13 +57,11 @@ MRESULT insert_item(HWND hwnd, const MENUITEM *mi, const char *text) {
     Window *w = window_from_handle(hwnd);
     MenuState *st = state_of(w);
     if (!st) return MRFROMLONG(MIT_ERROR);
-    MenuItemView v{*mi, text ? text : ""};
     pos = (mi->iPosition == MIT_END || mi->iPosition < 0 || static_cast<size_t>(mi->iPosition) > st->items.size())
               ? static_cast<LONG>(st->items.size())
               : mi->iPosition;
-    v.item.iPosition = static_cast<SHORT>(pos);
-    st->items.insert(st->items.begin() + pos, v);
-    for (size_t i = 0; i < st->items.size(); ++i) st->items[i].item.iPosition = static_cast<SHORT>(i);
+    st->items.insert(st->items.begin() + pos, MenuItemView{*mi, text ? text : ""});
+    renumber(*st);
     owner = w->owner;
   }
   // A submenu's commands go where the menu bar's go.
@@ -73,106 +70,124 @@ MRESULT insert_item(HWND hwnd, const MENUITEM *mi, const char *text) {
   return MRFROMLONG(pos);
 }
 
+MRESULT delete_item(HWND hwnd, USHORT id, bool deep) {
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    HWND in = 0;
+    MenuItemView *it = find_item(hwnd, id, deep, &in);
+    if (!it) return MRFROMLONG(FALSE);
+    MenuState *st = state_of(window_from_handle(in));
+    st->items.erase(st->items.begin() + (it - st->items.data()));
+    renumber(*st);
+  }
+  menu_changed(hwnd);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT query_item(HWND hwnd, USHORT id, bool deep, MENUITEM *out) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  MenuItemView *it = find_item(hwnd, id, deep);
+  if (!it || !out) return MRFROMLONG(FALSE);
+  *out = it->item;
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT query_item_count(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  MenuState *st = state_of(window_from_handle(hwnd));
+  return MRFROMLONG(st ? static_cast<LONG>(st->items.size()) : 0);
+}
+
+MRESULT query_item_text(HWND hwnd, USHORT id, LONG cch, char *buf) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  MenuItemView *it = find_item(hwnd, id, true);
+  if (!it || !buf || cch <= 0) return MRFROMLONG(0);
+  size_t n = std::min<size_t>(it->text.size(), static_cast<size_t>(cch) - 1);
+  std::memcpy(buf, it->text.data(), n);
+  buf[n] = '\0';
+  return MRFROMLONG(static_cast<LONG>(n));
+}
+
+MRESULT set_item_text(HWND hwnd, USHORT id, const char *text) {
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    MenuItemView *it = find_item(hwnd, id, true);
+    if (!it) return MRFROMLONG(FALSE);
+    it->text = text ? text : "";
+  }
+  menu_changed(hwnd);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT item_id_from_position(HWND hwnd, LONG pos) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  MenuState *st = state_of(window_from_handle(hwnd));
+  if (!st || pos < 0 || static_cast<size_t>(pos) >= st->items.size()) return MRFROMLONG(MIT_ERROR);
+  return MRFROMLONG(st->items[static_cast<size_t>(pos)].item.id);
+}
+
+MRESULT query_item_attr(HWND hwnd, USHORT id, bool deep, USHORT mask) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  MenuItemView *it = find_item(hwnd, id, deep);
+  return MRFROMLONG(it ? (it->item.afAttribute & mask) : 0);
+}
+
+MRESULT set_item_attr(HWND hwnd, USHORT id, bool deep, USHORT mask, USHORT data) {
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    MenuItemView *it = find_item(hwnd, id, deep);
+    if (!it) return MRFROMLONG(FALSE);
+    it->item.afAttribute = static_cast<USHORT>((it->item.afAttribute & ~mask) | (data & mask));
+  }
+  menu_changed(hwnd);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT is_item_valid(HWND hwnd, USHORT id, bool deep) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  MenuItemView *it = find_item(hwnd, id, deep);
+  return MRFROMLONG(it && !(it->item.afAttribute & MIA_DISABLED));
+}
+
+// An enabled command item posts its command to the owner of the menu bar.
+MRESULT choose_item(HWND hwnd, USHORT id) {
+  HWND owner;
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    MenuItemView *it = find_item(hwnd, id, true);
+    if (!it || (it->item.afAttribute & MIA_DISABLED) || (it->item.afStyle & MIS_SUBMENU)) return MRFROMLONG(FALSE);
+    Window *top = window_from_handle(top_menu_of(hwnd));
+    owner = top ? top->owner : 0;
+  }
+  if (!owner) return MRFROMLONG(FALSE);
+  return MRFROMLONG(WinPostMsg(owner, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE)));
+}
+
+// Submenus are windows of their own under the object window: they go with their menu.
+MRESULT destroy_submenus(HWND hwnd) {
+  for (const MenuItemView &it : menu_items(hwnd))
+    if (it.item.hwndSubMenu) WinDestroyWindow(it.item.hwndSubMenu);
+  return nullptr;
+}
+
+// mp1 of most messages: the item id, and whether to look into submenus too.
 MRESULT EXPENTRY menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   USHORT id = SHORT1FROMMP(mp1);
   bool deep = SHORT2FROMMP(mp1) != 0;
   switch (msg) {
-    case WM_DESTROY: {
-      // Submenus are windows of their own under the object window: they go with us.
-      for (const MenuItemView &it : menu_items(hwnd))
-        if (it.item.hwndSubMenu) WinDestroyWindow(it.item.hwndSubMenu);
-      return nullptr;
-    }
-    case MM_INSERTITEM:
-      return insert_item(hwnd, static_cast<const MENUITEM *>(mp1), static_cast<const char *>(mp2));
-    case MM_DELETEITEM: {
-      HWND in = 0;
-      {
-        std::lock_guard<std::recursive_mutex> g(window_lock());
-        MenuItemView *it = find_item(hwnd, id, deep, &in);
-        if (!it) return MRFROMLONG(FALSE);
-        MenuState *st = state_of(window_from_handle(in));
-        st->items.erase(st->items.begin() + (it - st->items.data()));
-        for (size_t i = 0; i < st->items.size(); ++i) st->items[i].item.iPosition = static_cast<SHORT>(i);
-      }
-      menu_changed(hwnd);
-      return MRFROMLONG(TRUE);
-    }
-    case MM_QUERYITEM: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      MenuItemView *it = find_item(hwnd, id, deep);
-      if (!it || !mp2) return MRFROMLONG(FALSE);
-      *static_cast<MENUITEM *>(mp2) = it->item;
-      return MRFROMLONG(TRUE);
-    }
-    case MM_QUERYITEMCOUNT: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      MenuState *st = state_of(window_from_handle(hwnd));
-      return MRFROMLONG(st ? static_cast<LONG>(st->items.size()) : 0);
-    }
-    case MM_QUERYITEMTEXT: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      MenuItemView *it = find_item(hwnd, id, true);
-      LONG cch = static_cast<SHORT>(SHORT2FROMMP(mp1));
-      char *buf = static_cast<char *>(mp2);
-      if (!it || !buf || cch <= 0) return MRFROMLONG(0);
-      size_t n = std::min<size_t>(it->text.size(), static_cast<size_t>(cch) - 1);
-      std::memcpy(buf, it->text.data(), n);
-      buf[n] = '\0';
-      return MRFROMLONG(static_cast<LONG>(n));
-    }
-    case MM_SETITEMTEXT: {
-      {
-        std::lock_guard<std::recursive_mutex> g(window_lock());
-        MenuItemView *it = find_item(hwnd, id, true);
-        if (!it) return MRFROMLONG(FALSE);
-        it->text = mp2 ? static_cast<const char *>(mp2) : "";
-      }
-      menu_changed(hwnd);
-      return MRFROMLONG(TRUE);
-    }
-    case MM_ITEMIDFROMPOSITION: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      MenuState *st = state_of(window_from_handle(hwnd));
-      LONG pos = static_cast<SHORT>(SHORT1FROMMP(mp1));
-      if (!st || pos < 0 || static_cast<size_t>(pos) >= st->items.size()) return MRFROMLONG(MIT_ERROR);
-      return MRFROMLONG(st->items[static_cast<size_t>(pos)].item.id);
-    }
-    case MM_QUERYITEMATTR: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      MenuItemView *it = find_item(hwnd, id, deep);
-      return MRFROMLONG(it ? (it->item.afAttribute & SHORT1FROMMP(mp2)) : 0);
-    }
-    case MM_SETITEMATTR: {
-      {
-        std::lock_guard<std::recursive_mutex> g(window_lock());
-        MenuItemView *it = find_item(hwnd, id, deep);
-        if (!it) return MRFROMLONG(FALSE);
-        USHORT mask = SHORT1FROMMP(mp2), data = SHORT2FROMMP(mp2);
-        it->item.afAttribute = static_cast<USHORT>((it->item.afAttribute & ~mask) | (data & mask));
-      }
-      menu_changed(hwnd);
-      return MRFROMLONG(TRUE);
-    }
-    case MM_ISITEMVALID: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      MenuItemView *it = find_item(hwnd, id, deep);
-      return MRFROMLONG(it && !(it->item.afAttribute & MIA_DISABLED));
-    }
-    case MM_CHOOSEITEM: {
-      HWND owner;
-      {
-        std::lock_guard<std::recursive_mutex> g(window_lock());
-        MenuItemView *it = find_item(hwnd, id, true);
-        if (!it || (it->item.afAttribute & MIA_DISABLED) || (it->item.afStyle & MIS_SUBMENU)) return MRFROMLONG(FALSE);
-        Window *top = window_from_handle(top_menu_of(hwnd));
-        owner = top ? top->owner : 0;
-      }
-      if (!owner) return MRFROMLONG(FALSE);
-      return MRFROMLONG(WinPostMsg(owner, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE)));
-    }
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_DESTROY: return destroy_submenus(hwnd);
+    case MM_INSERTITEM: return insert_item(hwnd, static_cast<const MENUITEM *>(mp1), static_cast<const char *>(mp2));
+    case MM_DELETEITEM: return delete_item(hwnd, id, deep);
+    case MM_QUERYITEM: return query_item(hwnd, id, deep, static_cast<MENUITEM *>(mp2));
+    case MM_QUERYITEMCOUNT: return query_item_count(hwnd);
+    case MM_QUERYITEMTEXT: return query_item_text(hwnd, id, static_cast<SHORT>(SHORT2FROMMP(mp1)), static_cast<char *>(mp2));
+    case MM_SETITEMTEXT: return set_item_text(hwnd, id, static_cast<const char *>(mp2));
+    case MM_ITEMIDFROMPOSITION: return item_id_from_position(hwnd, static_cast<SHORT>(SHORT1FROMMP(mp1)));
+    case MM_QUERYITEMATTR: return query_item_attr(hwnd, id, deep, SHORT1FROMMP(mp2));
+    case MM_SETITEMATTR: return set_item_attr(hwnd, id, deep, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+    case MM_ISITEMVALID: return is_item_valid(hwnd, id, deep);
+    case MM_CHOOSEITEM: return choose_item(hwnd, id);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -182,18 +182,19 @@ MRESULT send_to_other_thread(Queue *target, HWND hwnd, ULONG msg, MPARAM mp1, MP
   }
   wake_queue(target);
 
+  auto settled = [&] { return sm.state.load(std::memory_order_acquire) != SendState::kWaiting; };
   for (;;) {
-    if (sm.done.load(std::memory_order_acquire)) break;
+    if (settled()) break;
     if (me->pending_sent.load(std::memory_order_acquire)) {
       process_sent_messages(me);
       continue;
     }
     uint32_t seen = me->signal.load(std::memory_order_acquire);
-    if (sm.done.load(std::memory_order_acquire) || me->pending_sent.load(std::memory_order_acquire)) continue;
+    if (settled() || me->pending_sent.load(std::memory_order_acquire)) continue;
     if (!spin_until([&] { return me->signal.load(std::memory_order_acquire) != seen; }, kSenderSpin))
       block_on_signal(me, seen);
   }
-  if (sm.done.load(std::memory_order_acquire) == 2) {
+  if (sm.state.load(std::memory_order_acquire) == SendState::kOrphaned) {
     set_last_error(PMERR_QUEUE_DESTROYED);
     return nullptr;
   }
@@ -226,9 +227,9 @@ int process_sent_messages(Queue *q) {
     else if (local_window_proc(sm->hwnd))
       r = call_window_proc(sm->hwnd, sm->msg, sm->mp1, sm->mp2);
     --q->send_depth;
-    Queue *sender = sm->sender;  // sm may vanish as soon as done is set
+    Queue *sender = sm->sender;  // sm may vanish as soon as its state is settled
     sm->result = r;
-    sm->done.store(1, std::memory_order_release);
+    sm->state.store(SendState::kAnswered, std::memory_order_release);
     wake_queue(sender);
     ++n;
   }

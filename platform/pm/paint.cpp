@@ -22,7 +22,7 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
     while (!todo.empty()) {
       Window *cur = todo.back();
       todo.pop_back();
-      if (cur->queue && cur->queue->gui) {
+      if (is_display_window(*cur)) {
         displayed.push_back(cur->hwnd);
       } else if (cur->queue) {
         cur->needs_paint = true;
@@ -51,7 +51,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     }
     w->needs_paint = false;
     if (prclPaint) *prclPaint = RECTL{0, 0, w->cx, w->cy};
-    gui = w->queue && w->queue->gui;
+    gui = is_display_window(*w);
   }
   if (!gui) return 1;
   return driver().begin_paint(hwnd, prclPaint);

@@ -36,18 +36,11 @@ HSWITCH add_entry(const SWCNTRL *pswctl) {
     e = entry.get();
     g_switch_entries.push_back(std::move(entry));
   }
-  if (WinIsWindow(0, e->swctl.hwnd) && queue_is_gui_for(e->swctl.hwnd)) driver().switch_entry_changed(e->hswitch, e->swctl);
+  tell_display(e->swctl.hwnd, [&](Driver &d) { d.switch_entry_changed(e->hswitch, e->swctl); });
   return e->hswitch;
 }
 
 }  // namespace
-
-bool queue_is_gui_for(HWND hwnd) {
-  std::lock_guard<std::recursive_mutex> g(window_lock());
-  Window *w = window_from_handle(hwnd);
-  return w && w->queue && w->queue->gui;
-}
-
 }  // namespace pm
 
 using namespace pm;
@@ -74,7 +67,7 @@ ULONG WinChangeSwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl) {
     terminate_title(e->swctl);
     copy = *e;
   }
-  if (queue_is_gui_for(copy.swctl.hwnd)) driver().switch_entry_changed(copy.hswitch, copy.swctl);
+  tell_display(copy.swctl.hwnd, [&](Driver &d) { d.switch_entry_changed(copy.hswitch, copy.swctl); });
   return 0;
 }
 

@@ -59,6 +59,83 @@ void parse_presparams(Window &w, const PRESPARAMS *pp) {
   }
 }
 
+// Runs fn with the window under the lock; returns def when the handle is stale.
+template <typename R, typename F>
+R with_window(HWND hwnd, R def, F fn) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  Window *w = window_from_handle(hwnd);
+  if (!w) {
+    set_last_error(PMERR_INVALID_HWND);
+    return def;
+  }
+  return fn(*w);
+}
+
+// The parameters of WM_CREATE, as WinCreateWindow was called.
+CREATESTRUCT make_createstruct(HWND parent, PCSZ cls, PCSZ name, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
+                               HWND owner, HWND behind, ULONG id, PVOID ctl_data, PVOID pres_params) {
+  CREATESTRUCT cs{};
+  cs.pPresParams = pres_params;
+  cs.pCtlData = ctl_data;
+  cs.id = id;
+  cs.hwndInsertBehind = behind;
+  cs.hwndOwner = owner;
+  cs.cy = cy;
+  cs.cx = cx;
+  cs.y = y;
+  cs.x = x;
+  cs.flStyle = style;
+  cs.pszText = name;
+  cs.pszClass = cls;
+  cs.hwndParent = parent;
+  return cs;
+}
+
+// Makes the window that cs describes for the calling thread's queue and links it into
+// the tree, before anyone has seen it; 0 (with the error set) for a stale parent or
+// owner, or when memory or handles ran out.
+HWND new_window(Queue *q, const ClassInfo &cls, const CREATESTRUCT &cs) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  Window *parent = window_from_handle(cs.hwndParent);
+  if (!parent || (cs.hwndOwner && !window_from_handle(cs.hwndOwner))) {
+    set_last_error(PMERR_INVALID_HWND);
+    return 0;
+  }
+  std::unique_ptr<Window> w(new (std::nothrow) Window);
+  if (!w) {
+    set_last_error(PMERR_NO_SPACE);
+    return 0;
+  }
+  w->queue = q;
+  w->tid = current_tid();
+  w->hab = q->hab;
+  w->parent = cs.hwndParent;
+  w->owner = cs.hwndOwner;
+  w->id = cs.id;
+  w->style = cs.flStyle;
+  w->cls = &cls;
+  w->proc = cls.proc;
+  w->text = cs.pszText ? cs.pszText : "";
+  w->x = cs.x;
+  w->y = cs.y;
+  w->cx = cs.cx;
+  w->cy = cs.cy;
+  w->words.assign(cls.window_bytes, 0);
+  if (cls.make_state) w->control = cls.make_state();
+  parse_presparams(*w, static_cast<const PRESPARAMS *>(cs.pPresParams));
+  HWND hwnd = window_table().add(w.get());
+  if (!hwnd) {
+    set_last_error(PMERR_NO_SPACE);
+    return 0;
+  }
+  w->hwnd = hwnd;
+  link_child(*parent, hwnd, cs.hwndInsertBehind ? cs.hwndInsertBehind : HWND_TOP);
+  w.release();  // the table owns it now; WinDestroyWindow frees it
+  return hwnd;
+}
+
+}  // namespace
+
 void link_child(Window &parent, HWND child, HWND behind) {
   auto &c = parent.children;
   if (behind == HWND_BOTTOM) {
@@ -76,30 +153,6 @@ void unlink_child(Window &parent, HWND child) {
   auto &c = parent.children;
   c.erase(std::remove(c.begin(), c.end(), child), c.end());
 }
-
-// Runs fn with the window under the lock; returns def when the handle is stale.
-template <typename R, typename F>
-R with_window(HWND hwnd, R def, F fn) {
-  std::lock_guard<std::recursive_mutex> g(window_lock());
-  Window *w = window_from_handle(hwnd);
-  if (!w) {
-    set_last_error(PMERR_INVALID_HWND);
-    return def;
-  }
-  return fn(*w);
-}
-
-void notify_driver(HWND hwnd, unsigned change) {
-  bool gui;
-  {
-    std::lock_guard<std::recursive_mutex> g(window_lock());
-    Window *w = window_from_handle(hwnd);
-    gui = w && w->queue && w->queue->gui;
-  }
-  if (gui) driver().window_changed(hwnd, change);
-}
-
-}  // namespace
 
 std::recursive_mutex &window_lock() {
   static std::recursive_mutex m;
@@ -161,7 +214,9 @@ void add_builtin_class(const char *name, PFNWP proc, ULONG style, std::unique_pt
   classes().push_back(std::move(c));
 }
 
-void notify_window_changed(HWND hwnd, unsigned change) { notify_driver(hwnd, change); }
+void notify_window_changed(HWND hwnd, unsigned change) {
+  tell_display(hwnd, [&](Driver &d) { d.window_changed(hwnd, change); });
+}
 
 namespace {
 
@@ -236,61 +291,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     set_last_error(PMERR_INVALID_CLASS);
     return 0;
   }
-  HWND hwnd;
-  {
-    std::lock_guard<std::recursive_mutex> g(window_lock());
-    Window *parent = window_from_handle(hwndParent);
-    if (!parent || (hwndOwner && !window_from_handle(hwndOwner))) {
-      set_last_error(PMERR_INVALID_HWND);
-      return 0;
-    }
-    auto *w = new (std::nothrow) Window;
-    if (!w) {
-      set_last_error(PMERR_NO_SPACE);
-      return 0;
-    }
-    w->queue = q;
-    w->tid = current_tid();
-    w->hab = q->hab;
-    w->parent = hwndParent;
-    w->owner = hwndOwner;
-    w->id = id;
-    w->style = flStyle;
-    w->cls = cls;
-    w->proc = cls->proc;
-    w->text = pszName ? pszName : "";
-    w->x = x;
-    w->y = y;
-    w->cx = cx;
-    w->cy = cy;
-    w->words.assign(cls->window_bytes, 0);
-    if (cls->make_state) w->control = cls->make_state();
-    parse_presparams(*w, static_cast<const PRESPARAMS *>(pPresParams));
-    hwnd = window_table().add(w);
-    if (!hwnd) {
-      delete w;
-      set_last_error(PMERR_NO_SPACE);
-      return 0;
-    }
-    w->hwnd = hwnd;
-    link_child(*parent, hwnd, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
-  }
-  if (q->gui) driver().window_created(hwnd);
-
-  CREATESTRUCT cs{};
-  cs.pPresParams = pPresParams;
-  cs.pCtlData = pCtlData;
-  cs.id = id;
-  cs.hwndInsertBehind = hwndInsertBehind;
-  cs.hwndOwner = hwndOwner;
-  cs.cy = cy;
-  cs.cx = cx;
-  cs.y = y;
-  cs.x = x;
-  cs.flStyle = flStyle;
-  cs.pszText = pszName;
-  cs.pszClass = pszClass;
-  cs.hwndParent = hwndParent;
+  CREATESTRUCT cs = make_createstruct(hwndParent, pszClass, pszName, flStyle, x, y, cx, cy, hwndOwner,
+                                      hwndInsertBehind, id, pCtlData, pPresParams);
+  HWND hwnd = new_window(q, *cls, cs);
+  if (!hwnd) return 0;
+  tell_display(hwnd, [&](Driver &d) { d.window_created(hwnd); });
   if (call_window_proc(hwnd, WM_CREATE, MPFROMP(pCtlData), MPFROMP(&cs))) {
     WinDestroyWindow(hwnd);
     set_last_error(PMERR_CREATE_FAILED);
@@ -319,13 +324,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
   for (HWND c : children) WinDestroyWindow(c);
   call_window_proc(hwnd, WM_DESTROY, nullptr, nullptr);
 
-  bool gui;
-  {
-    std::lock_guard<std::recursive_mutex> g(window_lock());
-    Window *w = window_from_handle(hwnd);
-    gui = w->queue && w->queue->gui;
-  }
-  if (gui) driver().window_destroyed(hwnd);
+  tell_display(hwnd, [&](Driver &d) { d.window_destroyed(hwnd); });
 
   std::unique_ptr<Window> doomed;
   {
@@ -464,7 +463,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
         return TRUE;
       }))
     return FALSE;
-  notify_driver(hwnd, kChangeText);
+  notify_window_changed(hwnd, kChangeText);
   if (is_entryfield(hwnd)) entryfield_text_set(hwnd);
   return TRUE;
 }
@@ -492,7 +491,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
         return TRUE;
       }))
     return FALSE;
-  notify_driver(hwnd, kChangePresParams);
+  notify_window_changed(hwnd, kChangePresParams);
   return TRUE;
 }
 
@@ -517,7 +516,7 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbB
 BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
   if (!with_window<BOOL>(hwnd, FALSE, [&](Window &w) -> BOOL { return w.presparams.erase(id) ? TRUE : FALSE; }))
     return FALSE;
-  notify_driver(hwnd, kChangePresParams);
+  notify_window_changed(hwnd, kChangePresParams);
   return TRUE;
 }
 

@@ -14,12 +14,6 @@ HWND g_focus = 0;
 HWND g_active = 0;
 HWND g_sysmodal = 0;
 
-bool is_gui_window(HWND hwnd) {
-  std::lock_guard<std::recursive_mutex> g(window_lock());
-  Window *w = window_from_handle(hwnd);
-  return w && w->queue && w->queue->gui;
-}
-
 // The top-level ancestor (child of the desktop) of a window, or 0.
 HWND top_level_of(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(window_lock());
@@ -39,12 +33,58 @@ bool is_descendant(HWND hwnd, HWND ancestor) {
   return false;
 }
 
+// Each of these applies one part of a SWP_ request to a window (window_lock() held)
+// and returns the WindowChange bits of what it changed.
+
+unsigned move_to(Window &w, LONG x, LONG y) {
+  if (w.x == x && w.y == y) return 0;
+  w.x = x;
+  w.y = y;
+  return kChangeGeometry;
+}
+
+unsigned size_to(Window &w, LONG cx, LONG cy) {
+  if (w.cx == cx && w.cy == cy) return 0;
+  w.cx = std::max<LONG>(cx, 0);
+  w.cy = std::max<LONG>(cy, 0);
+  return kChangeGeometry;
+}
+
+unsigned restack(Window &w, HWND behind) {
+  Window *parent = window_from_handle(w.parent);
+  if (!parent) return 0;
+  unlink_child(*parent, w.hwnd);
+  link_child(*parent, w.hwnd, behind);
+  return kChangeZOrder;
+}
+
+unsigned show_or_hide(Window &w, ULONG fl) {
+  bool visible = w.style & WS_VISIBLE;
+  if ((fl & SWP_SHOW) && !visible) w.style |= WS_VISIBLE;
+  else if ((fl & SWP_HIDE) && visible) w.style &= ~WS_VISIBLE;
+  else return 0;
+  return kChangeVisibility;
+}
+
+// Minimised, maximised or restored, kept both as the SWP_ state and as style bits.
+unsigned min_max(Window &w, ULONG fl) {
+  ULONG state = w.state;
+  if (fl & SWP_MINIMIZE) state = SWP_MINIMIZE;
+  else if (fl & SWP_MAXIMIZE) state = SWP_MAXIMIZE;
+  else if (fl & SWP_RESTORE) state = 0;
+  if (state == w.state) return 0;
+  w.state = state;
+  w.style = (w.style & ~(WS_MINIMIZED | WS_MAXIMIZED)) |
+            (state == SWP_MINIMIZE ? WS_MINIMIZED : state == SWP_MAXIMIZE ? WS_MAXIMIZED : 0u);
+  return kChangeState;
+}
+
 }  // namespace
 
 BOOL apply_window_pos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool from_driver) {
   LONG old_cx = 0, old_cy = 0;
-  bool moved = false, sized = false, shown = false, hidden = false;
-  unsigned changes = 0;
+  unsigned moved = 0, sized = 0, visibility = 0, changes = 0;
+  bool shown = false;
   {
     std::lock_guard<std::recursive_mutex> g(window_lock());
     Window *w = window_from_handle(hwnd);
@@ -58,55 +98,20 @@ BOOL apply_window_pos(HWND hwnd, HWND behind, LONG x, LONG y, LONG cx, LONG cy, 
     }
     old_cx = w->cx;
     old_cy = w->cy;
-    if ((fl & SWP_MOVE) && (w->x != x || w->y != y)) {
-      w->x = x;
-      w->y = y;
-      moved = true;
-    }
-    if ((fl & SWP_SIZE) && (w->cx != cx || w->cy != cy)) {
-      w->cx = std::max<LONG>(cx, 0);
-      w->cy = std::max<LONG>(cy, 0);
-      sized = true;
-    }
-    if (moved || sized) changes |= kChangeGeometry;
-    if (fl & SWP_ZORDER) {
-      if (Window *parent = window_from_handle(w->parent)) {
-        auto &c = parent->children;
-        c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
-        auto it = std::find(c.begin(), c.end(), behind);
-        if (behind == HWND_BOTTOM) c.push_back(hwnd);
-        else if (behind != HWND_TOP && it != c.end()) c.insert(it + 1, hwnd);
-        else c.insert(c.begin(), hwnd);
-        changes |= kChangeZOrder;
-      }
-    }
-    if ((fl & SWP_SHOW) && !(w->style & WS_VISIBLE)) {
-      w->style |= WS_VISIBLE;
-      shown = true;
-    } else if ((fl & SWP_HIDE) && (w->style & WS_VISIBLE)) {
-      w->style &= ~WS_VISIBLE;
-      hidden = true;
-    }
-    if (shown || hidden) changes |= kChangeVisibility;
-    ULONG state = w->state;
-    if (fl & SWP_MINIMIZE) state = SWP_MINIMIZE;
-    else if (fl & SWP_MAXIMIZE) state = SWP_MAXIMIZE;
-    else if (fl & SWP_RESTORE) state = 0;
-    if (state != w->state) {
-      w->state = state;
-      w->style = (w->style & ~(WS_MINIMIZED | WS_MAXIMIZED)) |
-                 (state == SWP_MINIMIZE ? WS_MINIMIZED : state == SWP_MAXIMIZE ? WS_MAXIMIZED : 0u);
-      changes |= kChangeState;
-    }
+    if (fl & SWP_MOVE) moved = move_to(*w, x, y);
+    if (fl & SWP_SIZE) sized = size_to(*w, cx, cy);
+    if (fl & SWP_ZORDER) changes |= restack(*w, behind);
+    visibility = show_or_hide(*w, fl);
+    shown = visibility && (w->style & WS_VISIBLE);
+    changes |= moved | sized | visibility | min_max(*w, fl);
     // The display paints its own windows; headless windows get WM_PAINT from the queue.
-    if ((shown || sized) && w->queue && !w->queue->gui) w->needs_paint = true;
+    if ((shown || sized) && w->queue && !is_display_window(*w)) w->needs_paint = true;
   }
   // The display learns of a window's own change before its children are laid out.
-  if (changes && !from_driver && is_gui_window(hwnd)) driver().window_changed(hwnd, changes);
-  if (sized)
-    WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(old_cx, old_cy), MPFROM2SHORT(cx, cy));
+  if (changes && !from_driver) notify_window_changed(hwnd, changes);
+  if (sized) WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(old_cx, old_cy), MPFROM2SHORT(cx, cy));
   if (moved) WinSendMsg(hwnd, WM_MOVE, nullptr, nullptr);
-  if (shown || hidden) WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(shown ? TRUE : FALSE), nullptr);
+  if (visibility) WinSendMsg(hwnd, WM_SHOW, MPFROMSHORT(shown ? TRUE : FALSE), nullptr);
   if (fl & SWP_ACTIVATE) set_active_window(hwnd, from_driver);
   return TRUE;
 }
@@ -131,7 +136,7 @@ BOOL set_focus_window(HWND hwnd, bool from_driver) {
   if (old && WinIsWindow(0, old)) WinSendMsg(old, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMSHORT(FALSE));
   if (hwnd) {
     WinSendMsg(hwnd, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
-    if (!from_driver && is_gui_window(hwnd)) driver().window_changed(hwnd, kChangeFocus);
+    if (!from_driver) notify_window_changed(hwnd, kChangeFocus);
   }
   return TRUE;
 }
@@ -153,7 +158,7 @@ BOOL set_active_window(HWND hwnd, bool from_driver) {
     if (top) WinSendMsg(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
   }
   if (top) {
-    if (!from_driver && is_gui_window(top)) driver().window_changed(top, kChangeActive);
+    if (!from_driver) notify_window_changed(top, kChangeActive);
     HWND focus = WinQueryFocus(HWND_DESKTOP);
     if (!focus || !is_descendant(focus, top)) set_focus_window(top, from_driver);
   }
@@ -238,7 +243,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fNewEnabled) {
   }
   if (changed) {
     WinSendMsg(hwnd, WM_ENABLE, MPFROMSHORT(fNewEnabled ? TRUE : FALSE), nullptr);
-    if (is_gui_window(hwnd)) driver().window_changed(hwnd, kChangeEnabled);
+    notify_window_changed(hwnd, kChangeEnabled);
   }
   return TRUE;
 }

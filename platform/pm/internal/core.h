@@ -78,9 +78,13 @@ struct Anchor {
   TID tid = 0;
 };
 
+// Where a message sent to another thread stands. The sender waits while kWaiting;
+// kOrphaned: the receiver's queue went away without processing it (result 0).
+enum class SendState : uint32_t { kWaiting, kAnswered, kOrphaned };
+
 // A message sent to a window of another thread: lives on the sender's stack until
-// the receiver marks it done. A null hwnd with a callback asks the receiving thread
-// to run the callback (how worker threads reach the display thread).
+// the receiver settles its state. A null hwnd with a callback asks the receiving
+// thread to run the callback (how worker threads reach the display thread).
 struct SentMessage {
   HWND hwnd = 0;
   ULONG msg = 0;
@@ -90,7 +94,7 @@ struct SentMessage {
   void *context = nullptr;
   MRESULT result = nullptr;
   Queue *sender = nullptr;
-  std::atomic<uint32_t> done{0};  // 1 when processed, 2 when the receiver went away
+  std::atomic<SendState> state{SendState::kWaiting};
 };
 
 struct Queue {
@@ -177,7 +181,6 @@ struct Window {
   std::unique_ptr<ControlState> control;
   bool needs_paint = false;
   bool destroying = false;
-  void *peer = nullptr;  // the display driver's object
 };
 
 // The window table and every field of every Window are guarded by this lock. Window
@@ -202,7 +205,28 @@ void set_window_rect(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, bool from_driv
 BOOL set_focus_window(HWND hwnd, bool from_driver);
 BOOL set_active_window(HWND hwnd, bool from_driver);
 void add_builtin_class(const char *name, PFNWP proc, ULONG style, std::unique_ptr<ControlState> (*make_state)());
-bool queue_is_gui_for(HWND hwnd);  // the window belongs to the display thread
+// Links child into parent's z-order behind `behind` (HWND_TOP, HWND_BOTTOM or a
+// sibling; an unknown sibling counts as HWND_TOP). Caller holds window_lock().
+void link_child(Window &parent, HWND child, HWND behind);
+void unlink_child(Window &parent, HWND child);
+
+// ---- the display ------------------------------------------------------------------
+Driver &driver();
+// A window of the display thread: the display driver shows those alone, and is told
+// about those alone. Caller holds window_lock().
+inline bool is_display_window(const Window &w) { return w.queue && w.queue->gui; }
+// Calls tell(driver()) when hwnd is a window of the display thread; the lock is not
+// held then, since the driver calls back into the core.
+template <typename Tell>
+void tell_display(HWND hwnd, Tell tell) {
+  bool shown;
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    Window *w = window_from_handle(hwnd);
+    shown = w && is_display_window(*w);
+  }
+  if (shown) tell(driver());
+}
 // Tells the display driver what changed about a window of the display thread.
 void notify_window_changed(HWND hwnd, unsigned change);
 
@@ -222,7 +246,6 @@ bool pointer_image(HPOINTER hptr, const BYTE **data, ULONG *size);
 std::vector<ACCEL> accel_entries(HACCEL haccel);
 
 // ---- the display driver --------------------------------------------------------
-Driver &driver();
 void install_driver(std::unique_ptr<Driver> driver);
 
 }  // namespace pm
