@@ -1,7 +1,6 @@
-// Ptest's shell state, with the values it has before start-up runs, its registration
-// for the shell routines that both programs share, and the table with which the
-// shared start-up and main window run Ptest: no hooks at initialisation and
-// destruction.
+// Ptest's shell state, with the values it has before start-up runs, and the table
+// with which the shared start-up, main window and shell routines run Ptest: no hooks
+// at initialisation and destruction.
 #include "client/Ptest.h"
 
 LONG Argc = 0;
@@ -16,15 +15,13 @@ HWND hwndMainWindow = 0;
 SWCNTRL Swctl = {};
 BOOL EndOfAppl = FALSE;
 
-namespace {
-const GPFSHELLSTATE kShellState = {&habMainTask, &hmodPtest, &hwndHelp, &Swctl};
-GPF_SHELL_STATE(kShellState);
-}  // namespace
-
 const GPFAPPLICATION PtestApplication = {
     "Ptest",
     "Ptest.Hlp",
-    &kShellState,
+    &habMainTask,
+    &hmodPtest,
+    &hwndHelp,
+    &Swctl,
     &Argc,
     &Argv,
     &szTaskList,

@@ -1,6 +1,6 @@
-// The viewer's shell state, with the values it has before start-up runs, its
-// registration for the shell routines that both programs share, and the table with
-// which the shared start-up and main window run the viewer.
+// The viewer's shell state, with the values it has before start-up runs, and the
+// table with which the shared start-up, main window and shell routines run the
+// viewer.
 #include "viewer/Pelorin.h"
 
 LONG Argc = 0;
@@ -15,15 +15,13 @@ HWND hwndMainWindow = 0;
 SWCNTRL Swctl = {};
 BOOL EndOfAppl = FALSE;
 
-namespace {
-const GPFSHELLSTATE kShellState = {&habMainTask, &hmodPelorin, &hwndHelp, &Swctl};
-GPF_SHELL_STATE(kShellState);
-}  // namespace
-
 const GPFAPPLICATION PelorinApplication = {
     "Report Preview",
     "Pelorin.Hlp",
-    &kShellState,
+    &habMainTask,
+    &hmodPelorin,
+    &hwndHelp,
+    &Swctl,
     &Argc,
     &Argv,
     &szTaskList,

@@ -5,7 +5,7 @@
 #include "ViewOut.h"
 #include "dos/thread.h"
 #include "errormgr/errormgr.h"
-#include "gpf/gpfshell.h"
+#include "gpf/gpfapp.h"
 #include "printf/pmprintf.h"
 #include "viewer/Pelorin.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dos/doscalls.h"
-#include "gpf/appshell.h"
+#include "gpf/internal/shell.h"
 
 namespace {
 
@@ -21,57 +21,60 @@ VOID StartupBox(PCSZ text, PCSZ caption) {
   WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, caption, kStartupBoxId, kStartupBoxStyle);
 }
 
-VOID CopyTaskListTitle(gpf::Shell s) {
-  std::memset(s.Swctl.szSwtitle, 0, sizeof s.Swctl.szSwtitle);
-  std::strncpy(s.Swctl.szSwtitle, s.szTaskList, sizeof s.Swctl.szSwtitle - 1);
+VOID CopyTaskListTitle(const GPFAPPLICATION &app) {
+  SWCNTRL &swctl = *app.pSwctl;
+  std::memset(swctl.szSwtitle, 0, sizeof swctl.szSwtitle);
+  std::strncpy(swctl.szSwtitle, *app.pszTaskList, sizeof swctl.szSwtitle - 1);
 }
 
 // Help is optional: when it cannot be had, start-up says so and goes on without it.
-VOID StartHelp(gpf::Shell s) {
+VOID StartHelp(const GPFAPPLICATION &app) {
   HELPINIT hinit = {};
   hinit.cb = sizeof hinit;
   hinit.ulReturnCode = 0;
   hinit.pszTutorialName = nullptr;
   hinit.phtHelpTable = PM_RESOURCE_HELPTABLE(kHelpTableId);
-  hinit.hmodHelpTableModule = s.hmod;
+  hinit.hmodHelpTableModule = *app.phmod;
   hinit.hmodAccelActionBarModule = 0;
   hinit.idAccelTable = 0;
   hinit.idActionBar = 0;
-  hinit.pszHelpWindowTitle = const_cast<PSZ>(s.szTaskList);  // the help manager only reads them
+  hinit.pszHelpWindowTitle = const_cast<PSZ>(*app.pszTaskList);  // the help manager only reads them
   hinit.fShowPanelId = 0;
-  hinit.pszHelpLibraryName = const_cast<PSZ>(s.app.pszHelpLibrary);
+  hinit.pszHelpLibraryName = const_cast<PSZ>(app.pszHelpLibrary);
 
-  s.hwndHelp = WinCreateHelpInstance(s.habMainTask, &hinit);
-  if (!s.hwndHelp) {
+  HWND &help = *app.phwndHelp;
+  help = WinCreateHelpInstance(*app.phabMainTask, &hinit);
+  if (!help) {
     StartupBox("Help Not Available", "Help Creation Error");
   } else if (hinit.ulReturnCode != 0) {
     StartupBox("Help Terminated Due to Error", "Help Creation Error");
-    WinDestroyHelpInstance(s.hwndHelp);
-    s.hwndHelp = 0;
+    WinDestroyHelpInstance(help);
+    help = 0;
   }
 }
 
 // The main window's task-list entry, with the frame's icon.
-VOID AddTaskListEntry(gpf::Shell s) {
-  HPOINTER hptrIcon =
-      static_cast<HPOINTER>(LONGFROMMR(WinSendMsg(s.hwndFrameMainWindow, WM_QUERYICON, nullptr, nullptr)));
+VOID AddTaskListEntry(const GPFAPPLICATION &app) {
+  HWND frame = *app.phwndFrameMainWindow;
+  HPOINTER hptrIcon = static_cast<HPOINTER>(LONGFROMMR(WinSendMsg(frame, WM_QUERYICON, nullptr, nullptr)));
   PID Pid = 0;
   TID Tid = 0;
-  WinQueryWindowProcess(s.hwndFrameMainWindow, &Pid, &Tid);
-  s.Swctl.hwnd = s.hwndFrameMainWindow;
-  s.Swctl.hwndIcon = hptrIcon;
-  s.Swctl.hprog = 0;
-  s.Swctl.idProcess = Pid;
-  s.Swctl.idSession = 0;
-  s.Swctl.uchVisibility = SWL_VISIBLE;
-  s.Swctl.fbJump = SWL_JUMPABLE;
-  CopyTaskListTitle(s);
-  WinAddSwitchEntry(&s.Swctl);
+  WinQueryWindowProcess(frame, &Pid, &Tid);
+  SWCNTRL &swctl = *app.pSwctl;
+  swctl.hwnd = frame;
+  swctl.hwndIcon = hptrIcon;
+  swctl.hprog = 0;
+  swctl.idProcess = Pid;
+  swctl.idSession = 0;
+  swctl.uchVisibility = SWL_VISIBLE;
+  swctl.fbJump = SWL_JUMPABLE;
+  CopyTaskListTitle(app);
+  WinAddSwitchEntry(&swctl);
 }
 
-VOID EndWindowSystem(gpf::Shell s) {
-  WinDestroyMsgQueue(s.hmqMainTask);
-  WinTerminate(s.habMainTask);
+VOID EndWindowSystem(const GPFAPPLICATION &app) {
+  WinDestroyMsgQueue(*app.phmqMainTask);
+  WinTerminate(*app.phabMainTask);
 }
 
 }  // namespace
@@ -93,80 +96,81 @@ BOOL KitLevelAccepted(SHORT level) {
 }
 
 BOOL StartApplication(const GPFAPPLICATION *pApplication, int argc, char *argv[]) {
-  gpf::set_application(*pApplication);
-  gpf::Shell s = gpf::shell();
-  s.Argc = argc;
-  s.Argv = argv;
-  s.hmod = 0;
-  s.hwndHelp = 0;
-  s.szTaskList = s.app.pszTaskListTitle;
-  s.EndOfAppl = FALSE;
+  GpfRegisterApplication(pApplication);
+  const GPFAPPLICATION &app = *pApplication;
+  *app.pArgc = argc;
+  *app.pArgv = argv;
+  *app.phmod = 0;
+  *app.phwndHelp = 0;
+  *app.pszTaskList = app.pszTaskListTitle;
+  *app.pEndOfAppl = FALSE;
 
-  s.habMainTask = WinInitialize(0);
-  s.hmqMainTask = WinCreateMsgQueue(s.habMainTask, kMainQueueSize);
+  *app.phabMainTask = WinInitialize(0);
+  *app.phmqMainTask = WinCreateMsgQueue(*app.phabMainTask, kMainQueueSize);
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
-  CopyTaskListTitle(s);
+  CopyTaskListTitle(app);
   InitializeApplication();
 
   if (!KitLevelAccepted(GpfP2CLevel())) {
-    EndWindowSystem(s);
+    EndWindowSystem(app);
     return FALSE;
   }
-  StartHelp(s);
+  StartHelp(app);
 
   CreateMainWindow(nullptr);
-  if (!s.hwndFrameMainWindow || !s.hwndMainWindow) {
-    EndWindowSystem(s);
+  if (!*app.phwndFrameMainWindow || !*app.phwndMainWindow) {
+    EndWindowSystem(app);
     return FALSE;
   }
-  AddTaskListEntry(s);
+  AddTaskListEntry(app);
   ShowMainWindow(nullptr);
   return TRUE;
 }
 
 VOID RunMessageLoop(VOID) {
-  gpf::Shell s = gpf::shell();
+  const GPFAPPLICATION &app = gpf::application();
   QMSG qmsg;
-  while (!s.EndOfAppl) {
-    if (WinGetMsg(s.habMainTask, &qmsg, 0, 0, 0))
-      WinDispatchMsg(s.habMainTask, &qmsg);
+  while (!*app.pEndOfAppl) {
+    if (WinGetMsg(*app.phabMainTask, &qmsg, 0, 0, 0))
+      WinDispatchMsg(*app.phabMainTask, &qmsg);
     else
       EndApplication();
   }
 }
 
 VOID ShutDownApplication(VOID) {
-  gpf::Shell s = gpf::shell();
-  WinDestroyWindow(s.hwndFrameMainWindow);  // the window's destruction hook runs on the way
-  if (s.hwndHelp) WinDestroyHelpInstance(s.hwndHelp);
-  EndWindowSystem(s);
+  const GPFAPPLICATION &app = gpf::application();
+  WinDestroyWindow(*app.phwndFrameMainWindow);  // the window's destruction hook runs on the way
+  if (*app.phwndHelp) WinDestroyHelpInstance(*app.phwndHelp);
+  EndWindowSystem(app);
 }
 
 VOID InitializeApplication(VOID) {
-  gpf::Shell s = gpf::shell();
-  GpfInitThread(s.habMainTask, s.hmqMainTask);
+  const GPFAPPLICATION &app = gpf::application();
+  GpfInitThread(*app.phabMainTask, *app.phmqMainTask);
 }
 
-VOID EndApplication(VOID) { gpf::shell().EndOfAppl = TRUE; }
+VOID EndApplication(VOID) { *gpf::application().pEndOfAppl = TRUE; }
 
 HWND CreateMainWindow(PVOID pCrtParms) {
-  gpf::Shell s = gpf::shell();
-  WinRegisterClass(s.habMainTask, "MainWindow", fnwpMainWindow,
+  const GPFAPPLICATION &app = gpf::application();
+  WinRegisterClass(*app.phabMainTask, "MainWindow", fnwpMainWindow,
                    CS_CLIPSIBLINGS | CS_SAVEBITS | CS_SYNCPAINT | CS_SIZEREDRAW | CS_MOVENOTIFY, 16);
-  s.hwndFrameMainWindow = GpfCreateTemplate(kMainWindowId, s.hmod, HWND_DESKTOP, HWND_DESKTOP, pCrtParms, 0, 0);
-  return s.hwndFrameMainWindow;
+  *app.phwndFrameMainWindow =
+      GpfCreateTemplate(kMainWindowId, *app.phmod, HWND_DESKTOP, HWND_DESKTOP, pCrtParms, 0, 0);
+  return *app.phwndFrameMainWindow;
 }
 
 BOOL ShowMainWindow(PVOID pCrtParms) {
-  GpfExecAsyncProc(AsynShowMainWindow, pCrtParms, gpf::shell().hmqMainTask);
+  GpfExecAsyncProc(AsynShowMainWindow, pCrtParms, *gpf::application().phmqMainTask);
   return FALSE;
 }
 
 VOID APIENTRY AsynShowMainWindow(PVOID pCrtParms) {
-  gpf::Shell s = gpf::shell();
-  if (!s.hwndFrameMainWindow) CreateMainWindow(pCrtParms);
-  WinSetWindowPos(s.hwndFrameMainWindow, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
-  WinShowWindow(s.hwndMainWindow, TRUE);
+  const GPFAPPLICATION &app = gpf::application();
+  if (!*app.phwndFrameMainWindow) CreateMainWindow(pCrtParms);
+  WinSetWindowPos(*app.phwndFrameMainWindow, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+  WinShowWindow(*app.phwndMainWindow, TRUE);
 }
 
 }  // extern "C"

@@ -3,7 +3,7 @@
 // gives it dialog keys, frees its record at the end, and answers the help manager.
 #include <cstdlib>
 
-#include "gpf/shellhelp.h"
+#include "gpf/internal/shell.h"
 
 namespace {
 

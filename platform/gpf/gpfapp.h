@@ -1,12 +1,13 @@
 /* The generated program's shell, written once for every program built on the kit:
- * start-up, message loop and shutdown, and the main window's procedure with its
- * message routing. A program describes itself in a GPFAPPLICATION (its titles, where
- * it keeps its shell values, its command routing and its hooks) and hands it to
- * StartApplication, or to GpfRunApplication from its main. */
+ * start-up, message loop and shutdown, the main window's procedure with its message
+ * routing, and the routines every generated window uses (default window procedure,
+ * help, numbered message boxes). A program describes itself in a GPFAPPLICATION (its
+ * titles, where it keeps its shell values, its command routing and its hooks) and
+ * hands it to GpfRunApplication from its main; that is its one registration. */
 #ifndef PELORIN_GPF_GPFAPP_H
 #define PELORIN_GPF_GPFAPP_H
 
-#include "gpf/gpfshell.h"
+#include "gpf/gpf.h"
 
 PM_BEGIN_DECLS
 
@@ -18,7 +19,10 @@ typedef struct _GPFAPPLICATION {
   PCSZ pszHelpLibrary;    /* help library file name */
   /* The program's shell values: the ones the shared routines read (anchor block,
    * resource module, help instance, task-list entry), then the rest. */
-  const GPFSHELLSTATE *pShellState;
+  HAB *phabMainTask;
+  HMODULE *phmod;
+  HWND *phwndHelp;
+  SWCNTRL *pSwctl;
   LONG *pArgc;
   PSZ **pArgv;
   PCSZ *pszTaskList;
@@ -39,9 +43,14 @@ typedef struct _GPFAPPLICATION {
  * the process (exit code 0 on every path), which takes any other thread with it. */
 __attribute__((noreturn)) VOID GpfRunApplication(const GPFAPPLICATION *pApplication, int argc, char *argv[]);
 
-/* The run in its three parts. StartApplication gives FALSE when it ended the window
- * system again (a kit of the wrong level, or no main window); the caller then ends
- * the process. */
+/* Makes pApplication the program that the routines below serve; the print job thread
+ * may read it, so it is set before any other thread starts. StartApplication does it;
+ * code that uses the routines without the shared start-up (a test) calls it first. */
+VOID GpfRegisterApplication(const GPFAPPLICATION *pApplication);
+
+/* The run in its three parts. StartApplication registers the program and gives FALSE
+ * when it ended the window system again (a kit of the wrong level, or no main
+ * window); the caller then ends the process. */
 BOOL StartApplication(const GPFAPPLICATION *pApplication, int argc, char *argv[]);
 VOID RunMessageLoop(VOID);
 VOID ShutDownApplication(VOID);
@@ -58,6 +67,15 @@ VOID APIENTRY AsynShowMainWindow(PVOID pCrtParms);
  * GPFPARMS record, and the routing of each message. */
 MRESULT EXPENTRY fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ProcessMainWindow(PGPFPARMS pGpfParms);
+
+/* The routines of every generated window; they read the registered program's shell
+ * values. The window's GPFPARMS record is in QWL_USER; at WM_DESTROY it is released
+ * with free(), so the window procedure allocates it with calloc(). */
+MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+VOID GpfDisplayHelp(HWND hwnd);
+/* Shows string-table message Id ("alarm:style text") in a box; returns its MBID_
+ * reply, or 0 when nothing was shown. Any thread with a message queue may call it. */
+SHORT GpfSendMsg(SHORT Id);
 
 PM_END_DECLS
 

@@ -1,5 +1,6 @@
 // The kit's basic operations: its level, thread registration and asynchronous
-// procedures, frame lookup, title bar text and menu graying.
+// procedures, frame lookup, title bar text, menu graying and the message-information
+// service.
 #include "gpf/gpf.h"
 
 namespace {
@@ -52,6 +53,14 @@ BOOL GpfMenuGray(HWND hwnd, ULONG id, BOOL fGray) {
   if (!menu) return FALSE;
   return LONGFROMMR(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),
                                MPFROM2SHORT(MIA_DISABLED, fGray ? MIA_DISABLED : 0))) != 0;
+}
+
+// Windows that ask for status hints (GPF_OPT_MSGINFO) have the id of the window,
+// control or menu item last concerned kept in their record's ShortMsgId, where their
+// status line reads it.
+VOID GpfSendMsgInformation(PGPFPARMS pGpfParms, ULONG id) {
+  if (!pGpfParms || !(pGpfParms->Options & GPF_OPT_MSGINFO)) return;
+  pGpfParms->ShortMsgId = static_cast<SHORT>(id);
 }
 
 }  // extern "C"

@@ -4,7 +4,7 @@
 // the program's hooks, everything else to the shared default procedure.
 #include <cstdlib>
 
-#include "gpf/appshell.h"
+#include "gpf/internal/shell.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ MRESULT DefaultProcessing(PGPFPARMS p) { return GpfDefWindowProc(p->hwnd, p->msg
 bool CallCommandMainWindow(PGPFPARMS p) {
   p->Flag |= GPF_FLAG_TAKEN;
   p->hwndControl = WinWindowFromID(p->hwnd, p->Command);
-  gpf::shell().app.pfnCommandMainWindow(p);
+  gpf::application().pfnCommandMainWindow(p);
   return (p->Flag & GPF_FLAG_TAKEN) != 0;
 }
 
@@ -84,23 +84,23 @@ MRESULT EXPENTRY fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT ProcessMainWindow(PGPFPARMS p) {
-  gpf::Shell s = gpf::shell();
+  const GPFAPPLICATION &app = gpf::application();
   switch (p->msg) {
     case WM_CREATE:
       p->Options |= GPF_OPT_ADJUSTSIZE;
-      s.hwndMainWindow = p->hwnd;
-      s.hwndFrameMainWindow = GpfGetHwndFrame(p->hwnd);
-      p->hmod = s.hmod;
-      p->hab = s.habMainTask;
+      *app.phwndMainWindow = p->hwnd;
+      *app.phwndFrameMainWindow = GpfGetHwndFrame(p->hwnd);
+      p->hmod = *app.phmod;
+      p->hab = *app.phabMainTask;
       return nullptr;
     case WM_INITDLG:
       DefaultProcessing(p);
-      Hook(s.app.pfnWmInitWndMainWindow, p);
+      Hook(app.pfnWmInitWndMainWindow, p);
       return p->mresult;
     case WM_DESTROY:
-      Hook(s.app.pfnWmDestroyMainWindow, p);
-      s.hwndFrameMainWindow = 0;
-      s.hwndMainWindow = 0;
+      Hook(app.pfnWmDestroyMainWindow, p);
+      *app.phwndFrameMainWindow = 0;
+      *app.phwndMainWindow = 0;
       return DefaultProcessing(p);
     case WM_PAINT:
       p->hps = WinBeginPaint(p->hwnd, p->hpsBeginPaint, &p->rcl);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gpf/gpfshell.h"
+#include "gpf/internal/shell.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ constexpr LONG kNoAlarm = -1;
 }  // namespace
 
 extern "C" SHORT GpfSendMsg(SHORT Id) {
-  const GPFSHELLSTATE *state = GpfQueryShellState();
-  if (!state) return 0;
+  const GPFAPPLICATION *app = gpf::registered_application();
+  if (!app) return 0;
 
   HWND sysModal = WinQuerySysModalWindow(HWND_DESKTOP);
   CHAR String[kMessageBufferSize] = {};
-  WinLoadString(*state->phabMainTask, *state->phmod, static_cast<USHORT>(Id), kMessageBufferSize, String);
+  WinLoadString(*app->phabMainTask, *app->phmod, static_cast<USHORT>(Id), kMessageBufferSize, String);
 
   // An entry without the colon, or without the blank behind it, shows nothing.
   char *colon = std::strchr(String, ':');
@@ -35,7 +35,7 @@ extern "C" SHORT GpfSendMsg(SHORT Id) {
 
   if (Alarm != kNoAlarm) WinAlarm(HWND_DESKTOP, static_cast<ULONG>(Alarm));
   HWND active = WinQueryActiveWindow(HWND_DESKTOP);
-  ULONG reply = WinMessageBox(HWND_DESKTOP, active, text, state->pSwctl->szSwtitle, static_cast<USHORT>(Id), Style);
+  ULONG reply = WinMessageBox(HWND_DESKTOP, active, text, app->pSwctl->szSwtitle, static_cast<USHORT>(Id), Style);
   WinSetSysModalWindow(HWND_DESKTOP, sysModal);
   // Lets the window under the pointer set its pointer again after the box. Without an
   // active window there is no client to tell (and hwnd 0 would post to our own queue).

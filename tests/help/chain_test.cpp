@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "gpf/gpfshell.h"
+#include "gpf/gpfapp.h"
 #include "pm/internal/core.h"
 #include "pm/internal/help.h"
 #include "pm/pmres.h"
@@ -16,13 +16,13 @@
 
 namespace {
 
-// The shell state that the shared shell routines read.
+// The shell values that the shared shell routines read.
 HAB habMainTask = 0;
 HMODULE hmodTest = 0;
 HWND hwndHelp = 0;
 SWCNTRL Swctl = {};
-const GPFSHELLSTATE kShellState = {&habMainTask, &hmodTest, &hwndHelp, &Swctl};
-GPF_SHELL_STATE(kShellState);
+const GPFAPPLICATION kApplication = {
+    .phabMainTask = &habMainTask, .phmod = &hmodTest, .phwndHelp = &hwndHelp, .pSwctl = &Swctl};
 
 // Window 10004 with the report list 10005 and the action bar Exit 10006, Print 10007;
 // help table 10000 and subtable 10000 as the viewer has them.
@@ -78,6 +78,7 @@ class HelpChain : public PmTest {
  protected:
   void SetUp() override {
     PmTest::SetUp();
+    GpfRegisterApplication(&kApplication);
     habMainTask = hab;
     ASSERT_TRUE(WinRegisterClass(hab, "ChainClient", chain_client_proc, 0, 16));
     setenv("HELP", scratch.path().c_str(), 1);

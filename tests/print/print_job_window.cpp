@@ -39,7 +39,8 @@ constexpr char kCaption[] = "Report Preview";
 
 void PrintJob::SetUp() {
   PmTest::SetUp();
-  // The shell state that the message boxes read.
+  // The viewer's shell values, which the message boxes read.
+  GpfRegisterApplication(&PelorinApplication);
   habMainTask = hab;
   std::strcpy(Swctl.szSwtitle, kCaption);
   w = make_intake_window("Recording");

@@ -10,8 +10,6 @@ SWCNTRL SwctlTest = {};
 
 namespace {
 
-const GPFSHELLSTATE kState = {&habTest, &hmodTest, &hwndHelpTest, &SwctlTest};
-GPF_SHELL_STATE(kState);
 
 // Message strings of the form "alarm:style text", and some that lack a part.
 const STRINGTITEM kStrings[] = {
@@ -29,3 +27,6 @@ const PMRESOURCE kResources[] = {{RT_STRING, 101, &kStringTable}};
 PM_RESOURCES(kResources);
 
 }  // namespace
+
+const GPFAPPLICATION kTestApplication = {
+    .phabMainTask = &habTest, .phmod = &hmodTest, .phwndHelp = &hwndHelpTest, .pSwctl = &SwctlTest};

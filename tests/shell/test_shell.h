@@ -1,13 +1,13 @@
-// A test program's shell state (anchor block, resource module, help instance,
-// task-list entry) registered for the shared shell routines, its message strings,
-// and a fixture that resets the state and the recorded boxes and alarms.
+// A test program's shell values (anchor block, resource module, help instance,
+// task-list entry) for the shared shell routines, its message strings, and a fixture
+// that registers it and resets the values and the recorded boxes and alarms.
 #ifndef PELORIN_TESTS_SHELL_TEST_SHELL_H
 #define PELORIN_TESTS_SHELL_TEST_SHELL_H
 
 #include <cstdlib>
 #include <cstring>
 
-#include "gpf/gpfshell.h"
+#include "gpf/gpfapp.h"
 #include "pm/internal/core.h"
 #include "pmtest.h"
 
@@ -15,6 +15,7 @@ extern HAB habTest;
 extern HMODULE hmodTest;
 extern HWND hwndHelpTest;
 extern SWCNTRL SwctlTest;
+extern const GPFAPPLICATION kTestApplication;  // only the values the routines read
 
 inline constexpr char kTestCaption[] = "Shell Test";
 
@@ -44,6 +45,7 @@ class ShellTest : public PmTest {
  protected:
   void SetUp() override {
     PmTest::SetUp();
+    GpfRegisterApplication(&kTestApplication);
     habTest = hab;
     hwndHelpTest = 0;
     std::strcpy(SwctlTest.szSwtitle, kTestCaption);

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "gpf/gpfshell.h"
 #include "pm/internal/core.h"
 #include "pmtest.h"
 #include "scratch_dir.h"
