@@ -1,13 +1,16 @@
 # The two commands of the README: `make demo` and `make check`. Both install what is
-# missing and build first.
+# missing and build first. `make test` runs the main tree's tests alone, `make deb`
+# builds the Debian package.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
 GENERATOR  := -G Ninja
+CTEST      := ctest --output-on-failure --timeout 300 --no-tests=error
 
-.PHONY: all deps build demo check test-main test-asan test-tsan test-fuzz install bench clean
+.PHONY: all deps build demo check test test-main test-asan test-tsan test-fuzz test-deb deb install bench clean
 
 all: build
 
@@ -20,33 +23,46 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-demo: build
+# Only what the demo runs: the viewer (its help files come with the configuration).
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target pelorin
 	./scripts/demo $(BUILD)
 
-# All tests: the full build (unit, integration and end-to-end tests), the unit tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the cross-thread message
-# tests under ThreadSanitizer, and a short run of each fuzz target.
+# Every stage, each run to its end whatever the others gave, then one line over all
+# of them: the full build's tests (unit, integration, end-to-end, manual pages), the
+# unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, the cross-thread
+# message tests under ThreadSanitizer, a short run of each fuzz target, and the Debian
+# package.
 check: deps
-	$(MAKE) test-main test-asan test-tsan test-fuzz
+	MAKE="$(MAKE)" ./scripts/check test-main test-asan test-tsan test-fuzz test-deb
+
+test: test-main
 
 test-main: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 300
+	cd $(BUILD) && $(CTEST)
 
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPELORIN_SANITIZE=address -DPELORIN_WITH_QT=OFF
 	cmake --build $(ASAN_BUILD)
-	cd $(ASAN_BUILD) && ctest --output-on-failure --timeout 300 -L unit
+	cd $(ASAN_BUILD) && $(CTEST) -L unit
 
 test-tsan:
 	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPELORIN_SANITIZE=thread -DPELORIN_WITH_QT=OFF
 	cmake --build $(TSAN_BUILD)
-	cd $(TSAN_BUILD) && ctest --output-on-failure --timeout 300 -L threads
+	cd $(TSAN_BUILD) && $(CTEST) -L threads
 
 test-fuzz:
 	cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPELORIN_FUZZ=ON -DPELORIN_WITH_QT=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD)
-	cd $(FUZZ_BUILD) && ctest --output-on-failure --timeout 300 -L fuzz
+	cd $(FUZZ_BUILD) && $(CTEST) -L fuzz
+
+# The package: contents, lintian, an install into a scratch root, the programs run.
+test-deb: deb
+	./scripts/check-deb $(DEB_BUILD)/pelorin_*.deb
+
+deb: deps
+	./scripts/build-deb $(DEB_BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -55,4 +71,4 @@ bench: build
 	./scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
