@@ -12,10 +12,12 @@
 
 #include <algorithm>
 
+#include "pm/internal/codepage.h"
 #include "pm/internal/controls.h"
 #include "pm/internal/core.h"
 #include "pm/internal/driver.h"
 #include "pm/internal/listselection.h"
+#include "pm/internal/markertexts.h"
 #include "pm/internal/textmatch.h"
 
 namespace pm {
@@ -30,6 +32,9 @@ struct ListBoxState : ControlState {
   LONG anchor = 0;  // where a Shift selection starts
   LONG top = 0;
   LONG page = 0;    // rows the display shows at once; 0 until it says
+  ULONG codepage = 437;
+  ULONG markers = LMK_TEXT;
+  MarkerTexts marker_texts;
 };
 
 MRESULT EXPENTRY listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -55,6 +60,7 @@ bool is_storage_message(ULONG msg) {
     case LM_QUERYITEMHANDLE:
     case LM_SEARCHSTRING:
     case LM_SEARCHRANGE:
+    case LM_ADDMARKERTEXT:
       return true;
     default:
       return false;
@@ -142,6 +148,15 @@ MRESULT search_range(const ListStorage &store, const LBOXSEARCH *s, const char *
     return MRFROMLONG(LIT_ERROR);
   }
   return MRFROMLONG(store.find(s->iStart, s->cItems, s->fsCmd & LSS_BACKWARD, matcher_for(s->fsCmd, text)));
+}
+
+MRESULT add_marker_text(HWND hwnd, LONG length, const char *text) {
+  if (length < 0 || (length > 0 && !text)) {
+    set_last_error(PMERR_INVALID_PARAMETER);
+    return MRFROMLONG(FALSE);
+  }
+  ListBoxState *st = state_of(hwnd);
+  return MRFROMLONG(st && st->marker_texts.add(std::string_view(text ? text : "", static_cast<size_t>(length))));
 }
 
 // ---- messages of the owner's thread -------------------------------------------------
@@ -246,6 +261,28 @@ MRESULT set_top_index(ListBoxState &st, HWND hwnd, LONG index) {
   }
   tell_display(hwnd, [&](Driver &d) { d.listbox_top_changed(hwnd); });
   return MRFROMLONG(TRUE);
+}
+
+// Sets one of the settings of how the items look; the display shows them anew.
+MRESULT set_look(HWND hwnd, ULONG ListBoxState::*field, ULONG value, bool valid) {
+  if (!valid) {
+    set_last_error(PMERR_INVALID_PARAMETER);
+    return MRFROMLONG(FALSE);
+  }
+  {
+    std::lock_guard<std::recursive_mutex> g(window_lock());
+    ListBoxState *st = state_of(window_from_handle(hwnd));
+    if (!st) return MRFROMLONG(FALSE);
+    if (st->*field == value) return MRFROMLONG(TRUE);
+    st->*field = value;
+  }
+  if (have_display_driver()) driver().listbox_look_changed(hwnd);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT query_look(ListBoxState &st, ULONG ListBoxState::*field) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  return MRFROMLONG(st.*field);
 }
 
 MRESULT query_top_index(ListBoxState &st) {
@@ -359,6 +396,16 @@ MRESULT EXPENTRY listbox_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case LM_DELETEALL: return delete_all(*st, hwnd);
     case LM_SETTOPINDEX: return set_top_index(*st, hwnd, LONGFROMMP(mp1));
     case LM_QUERYTOPINDEX: return query_top_index(*st);
+    case LM_SETCODEPAGE: {
+      ULONG cp = static_cast<ULONG>(LONGFROMMP(mp1));
+      return set_look(hwnd, &ListBoxState::codepage, cp, code_page_known(cp));
+    }
+    case LM_QUERYCODEPAGE: return query_look(*st, &ListBoxState::codepage);
+    case LM_SETMARKERS: {
+      ULONG m = static_cast<ULONG>(LONGFROMMP(mp1));
+      return set_look(hwnd, &ListBoxState::markers, m, m == LMK_TEXT || m == LMK_HIDDEN || m == LMK_SHOWN);
+    }
+    case LM_QUERYMARKERS: return query_look(*st, &ListBoxState::markers);
     case WM_CHAR: return key(hwnd, mp1, mp2) ? MRFROMLONG(TRUE) : WinDefWindowProc(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -376,6 +423,7 @@ MRESULT listbox_serve_storage(ListStorage &store, HWND hwnd, ULONG msg, MPARAM m
     case LM_QUERYITEMHANDLE: return MRFROMLONG(store.handle(LONGFROMMP(mp1)));
     case LM_SEARCHSTRING: return search_string(store, LONG1FROMMP(mp1), LONG2FROMMP(mp1), static_cast<const char *>(mp2));
     case LM_SEARCHRANGE: return search_range(store, static_cast<const LBOXSEARCH *>(mp1), static_cast<const char *>(mp2));
+    case LM_ADDMARKERTEXT: return add_marker_text(hwnd, LONGFROMMP(mp1), static_cast<const char *>(mp2));
     default: return nullptr;
   }
 }
@@ -397,6 +445,19 @@ ListBoxView listbox_view(HWND hwnd) {
   ListBoxState *st = state_of(window_from_handle(hwnd));
   if (!st) return {};
   return {st->selection.runs(), st->cursor, st->top};
+}
+
+ListBoxLook listbox_look(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> g(window_lock());
+  ListBoxState *st = state_of(window_from_handle(hwnd));
+  if (!st) return {};
+  return {st->codepage, st->markers};
+}
+
+std::vector<std::string> listbox_marker_texts(HWND hwnd, LONG index) {
+  ListBoxState *st = state_of(hwnd);
+  if (!st) return {};
+  return st->marker_texts.of_item(*st->store, index);
 }
 
 void listbox_clicked(HWND hwnd, LONG index, USHORT fs, bool drag) {

@@ -571,6 +571,24 @@ typedef struct _LBOXSEARCH {
 } LBOXSEARCH, *PLBOXSEARCH;
 #define LM_SEARCHRANGE 0x01B0
 
+/* Ours: how a list box shows its items' bytes. LM_SETCODEPAGE: mp1 the code page of
+ * the items (437, the default; 819; 1208, UTF-8, where a byte that is not UTF-8 shows
+ * as in code page 437) -> BOOL. LM_SETMARKERS: mp1 how a marker byte (0xFF) shows:
+ * LMK_TEXT as a character of the code page (the default), LMK_HIDDEN not at all and
+ * taking no column, LMK_SHOWN as U+241B and what it stands for (LM_ADDMARKERTEXT)
+ * -> BOOL. Tabs stop at every eighth column. The items themselves never change. */
+#define LM_SETCODEPAGE 0x01B1
+#define LM_QUERYCODEPAGE 0x01B2
+#define LM_SETMARKERS 0x01B3
+#define LM_QUERYMARKERS 0x01B4
+#define LMK_TEXT 0
+#define LMK_HIDDEN 1
+#define LMK_SHOWN 2
+/* Ours: what the next marker of the list stands for: the n-th marker, counted through
+ * the items in order, stands for the n-th text added. mp1 the length, mp2 the bytes
+ * -> BOOL. May be sent from any thread, like LM_INSERTITEM. */
+#define LM_ADDMARKERTEXT 0x01B5
+
 /* ---- Buttons --------------------------------------------------------------------- */
 #define BS_PUSHBUTTON 0x0000u
 #define BS_CHECKBOX 0x0001u

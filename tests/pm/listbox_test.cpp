@@ -198,4 +198,32 @@ TEST_F(ListBox, TopIndexIsKeptAndScrollingTellsTheOwner) {
   EXPECT_EQ(log[0].mp1, MPFROM2SHORT(10005, LN_SCROLL));
 }
 
+TEST_F(ListBox, MarkersStandForTheTextsAddedInOrder) {
+  make(0, {});
+  // Markers spread over more than one counted block of items.
+  for (int i = 0; i < 3000; ++i) {
+    std::string item = i % 2 ? "x\xFFy\xFF" : "plain";
+    WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(item.c_str()));
+    if (i % 2)
+      for (int k = 0; k < 2; ++k) {
+        std::string text = "\x1B" + std::to_string(i) + (k ? "B" : "A");
+        WinSendMsg(list, LM_ADDMARKERTEXT, MPFROMLONG(text.size()), MPFROMP(text.data()));
+      }
+  }
+  EXPECT_EQ(pm::listbox_marker_texts(list, 2999), (std::vector<std::string>{"\x1B" "2999A", "\x1B" "2999B"}));
+  EXPECT_EQ(pm::listbox_marker_texts(list, 1025), (std::vector<std::string>{"\x1B" "1025A", "\x1B" "1025B"}));
+  EXPECT_EQ(pm::listbox_marker_texts(list, 1), (std::vector<std::string>{"\x1B" "1A", "\x1B" "1B"}));
+  EXPECT_TRUE(pm::listbox_marker_texts(list, 0).empty());
+  // An item put in front moves the markers after it along.
+  WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(0), MPFROMP("plain"));
+  EXPECT_EQ(pm::listbox_marker_texts(list, 3000), (std::vector<std::string>{"\x1B" "2999A", "\x1B" "2999B"}));
+  // How the items look is the list's to say; a code page it does not know is refused.
+  EXPECT_TRUE(WinSendMsg(list, LM_SETCODEPAGE, MPFROMLONG(1208), nullptr));
+  EXPECT_FALSE(WinSendMsg(list, LM_SETCODEPAGE, MPFROMLONG(850), nullptr));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYCODEPAGE, nullptr, nullptr)), 1208);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYMARKERS, nullptr, nullptr)), LMK_TEXT);
+  EXPECT_TRUE(WinSendMsg(list, LM_SETMARKERS, MPFROMLONG(LMK_HIDDEN), nullptr));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYMARKERS, nullptr, nullptr)), LMK_HIDDEN);
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "pm/qt/cp437.h"
 #include "pm/qt/qtdriver.h"
 #include "pmtest.h"
+#include "qt_pump.h"
 
 using namespace std::chrono_literals;
 
@@ -35,22 +36,6 @@ const ACCEL kAccels[] = {{AF_VIRTUALKEY, VK_F3, 10006}};
 const ACCELTEMPLATE kAccelTable = {1, kAccels};
 const PMRESOURCE kResources[] = {{RT_MENU, 10004, &kMenu}, {RT_ACCELTABLE, 10004, &kAccelTable}};
 PM_RESOURCES(kResources);
-
-// Serves the queue and Qt until cond() holds; false after the time limit.
-bool pump_until(HAB hab, std::function<bool()> cond, std::chrono::milliseconds limit = 10s) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QMSG q;
-    while (WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE)) {
-      t_dispatching_posted = true;
-      WinDispatchMsg(hab, &q);
-      t_dispatching_posted = false;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 class QtDriverTest : public PmTest {
  protected:

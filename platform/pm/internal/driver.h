@@ -83,6 +83,7 @@ class Driver {
   virtual void listbox_selection_changed(HWND) {}
   virtual void listbox_show_cursor(HWND) {}  // scroll the cursor's item into view
   virtual void listbox_top_changed(HWND) {}  // scroll the top index to the top
+  virtual void listbox_look_changed(HWND) {} // code page or markers: show the items anew
   virtual void switch_entry_changed(HSWITCH, const SWCNTRL &) {}
 
   // Shows a modal box and returns its MBID_ reply. The core records the request

@@ -4,6 +4,7 @@
 #define PELORIN_PM_INTERNAL_LISTBOX_H
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct ListBoxView {
   LONG top = 0;
 };
 ListBoxView listbox_view(HWND hwnd);
+// How the items' bytes look (LM_SETCODEPAGE, LM_SETMARKERS).
+struct ListBoxLook {
+  ULONG codepage = 437;
+  ULONG markers = LMK_TEXT;
+};
+ListBoxLook listbox_look(HWND hwnd);
+// What the markers of item index stand for (LM_ADDMARKERTEXT), in order.
+std::vector<std::string> listbox_marker_texts(HWND hwnd, LONG index);
 // The user clicked item index (fs: the KC_SHIFT and KC_CTRL that were down), or
 // dragged over it with the button down.
 void listbox_clicked(HWND hwnd, LONG index, USHORT fs, bool drag);

@@ -4,28 +4,12 @@
 #include <QSize>
 #include <string>
 
-#include "cp437.h"
+#include "displaytext.h"
 
 namespace pm::qt {
-namespace {
 
-// A tab moves to the next column that is a multiple of 8, as a text viewer shows it;
-// every other byte is a character of code page 437.
-QString display_text(std::string_view bytes) {
-  if (bytes.find('\t') == std::string_view::npos) return from_cp437(bytes);
-  QString out;
-  size_t start = 0;
-  for (size_t tab; (tab = bytes.find('\t', start)) != std::string_view::npos; start = tab + 1) {
-    out += from_cp437(bytes.substr(start, tab - start));
-    out += QString(8 - out.size() % 8, QChar(' '));
-  }
-  return out + from_cp437(bytes.substr(start));
-}
-
-}  // namespace
-
-ListModel::ListModel(std::shared_ptr<ListStorage> store, QObject *parent)
-    : QAbstractListModel(parent), store_(std::move(store)), generation_(store_->generation()) {}
+ListModel::ListModel(HWND hwnd, std::shared_ptr<ListStorage> store, QObject *parent)
+    : QAbstractListModel(parent), hwnd_(hwnd), store_(std::move(store)), generation_(store_->generation()) {}
 
 int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : announced_; }
 
@@ -35,7 +19,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     thread_local std::string bytes;
     bytes.clear();
     if (!store_->append_text(index.row(), bytes)) return {};
-    return display_text(bytes);
+    return list_item_text(hwnd_, index.row(), bytes);
   }
   if (role == Qt::SizeHintRole) {
     // Uniform rows: the width of the longest item, so the horizontal scroll range
@@ -63,6 +47,10 @@ void ListModel::reset() {
   generation_ = store_->generation();
   announced_ = store_->count();
   endResetModel();
+}
+
+void ListModel::look_changed() {
+  if (announced_ > 0) emit dataChanged(index(0), index(announced_ - 1), {Qt::DisplayRole});
 }
 
 void ListModel::item_changed(int row) {

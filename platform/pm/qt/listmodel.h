@@ -13,7 +13,8 @@ namespace pm::qt {
 
 class ListModel : public QAbstractListModel {
  public:
-  explicit ListModel(std::shared_ptr<ListStorage> store, QObject *parent = nullptr);
+  // The items of list box hwnd, kept in store.
+  ListModel(HWND hwnd, std::shared_ptr<ListStorage> store, QObject *parent = nullptr);
 
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   QVariant data(const QModelIndex &index, int role) const override;
@@ -24,6 +25,8 @@ class ListModel : public QAbstractListModel {
   void reset();
   // Item row's text was replaced: the view repaints it and widens to it if need be.
   void item_changed(int row);
+  // The list's code page or markers changed: every row shows anew.
+  void look_changed();
   // The list's font: width of a character and height of a line, in pixels.
   void set_metrics(int char_width, int line_height) {
     char_width_ = char_width;
@@ -31,6 +34,7 @@ class ListModel : public QAbstractListModel {
   }
 
  private:
+  HWND hwnd_;
   std::shared_ptr<ListStorage> store_;
   int announced_ = 0;
   uint64_t generation_ = 0;

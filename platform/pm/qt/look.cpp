@@ -3,6 +3,8 @@
 
 #include <QFontDatabase>
 
+#include "displaytext.h"
+
 namespace pm::qt {
 
 QColor colour_from_index(LONG index) {
@@ -51,10 +53,10 @@ QFont font_from_name(const QString &name_size) {
 
 QString mnemonic_text(const char *text) {
   QString out;
-  for (const char *p = text ? text : ""; *p; ++p) {
-    if (*p == '~') out += '&';
-    else if (*p == '&') out += "&&";
-    else out += QChar::fromLatin1(*p);
+  for (QChar c : window_text(text ? text : "")) {
+    if (c == '~') out += '&';
+    else if (c == '&') out += "&&";
+    else out += c;
   }
   return out;
 }
@@ -85,6 +87,12 @@ std::optional<CharParams> char_params(const QKeyEvent &e) {
   USHORT chr = 0;
   QString t = e.text();
   if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() < 0x7F) chr = t[0].unicode();
+  // With Ctrl the text is a control character (or none): the key still names the
+  // character, as accelerators such as Ctrl+F and Ctrl+plus need.
+  if (!chr && (e.modifiers() & Qt::ControlModifier) && e.key() >= 0x21 && e.key() < 0x7F) {
+    chr = static_cast<USHORT>(e.key());
+    if (chr >= 'A' && chr <= 'Z' && !(e.modifiers() & Qt::ShiftModifier)) chr = static_cast<USHORT>(chr - 'A' + 'a');
+  }
   if (!vk && !chr) return std::nullopt;
   USHORT fs = (vk ? KC_VIRTUALKEY : 0) | (chr ? KC_CHAR : 0) | KC_SCANCODE;
   Qt::KeyboardModifiers m = e.modifiers();

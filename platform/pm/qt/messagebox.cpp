@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "cp437.h"
+#include "displaytext.h"
 #include "pm/internal/help.h"
 
 namespace pm::qt {
@@ -59,7 +59,7 @@ ULONG reply_of(QMessageBox::StandardButton b) {
 ULONG show_message_box(const MessageBoxRequest &r, QWidget *owner) {
   QMessageBox::StandardButtons buttons = buttons_of(r.style);
   QWidget *top = owner ? owner->window() : nullptr;
-  QMessageBox box(icon_of(r.style), from_cp437(r.caption), from_cp437(r.text), buttons, top);
+  QMessageBox box(icon_of(r.style), window_text(r.caption), window_text(r.text), buttons, top);
   box.setProperty(kIdProperty, static_cast<uint>(r.id));
   box.setProperty(kOwnerProperty, static_cast<uint>(r.owner));
   // Without a window manager a new window is never active: make it so, or keys go

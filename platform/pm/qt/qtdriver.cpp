@@ -3,6 +3,9 @@
 #include "qtdriver.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QRadioButton>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -12,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cp437.h"
+#include "displaytext.h"
 #include "display_check.h"
 #include "helpwindow.h"
 #include "listmodel.h"
@@ -45,12 +48,21 @@ void message_filter(QtMsgType type, const QMessageLogContext &, const QString &m
 }
 
 // The widget a window gets, by the built-in procedure its class was made with.
-enum class Kind { Frame, Menu, List, Button, Static, Other };
+enum class Kind { Frame, Menu, List, Button, Check, Radio, Entry, Static, Other };
 Kind kind_of(HWND hwnd) {
   if (is_frame(hwnd)) return Kind::Frame;
   if (is_menu(hwnd)) return Kind::Menu;
   if (is_listbox(hwnd)) return Kind::List;
-  if (is_button(hwnd)) return Kind::Button;
+  if (is_entryfield(hwnd)) return Kind::Entry;
+  if (is_button(hwnd)) {
+    switch (button_kind(hwnd)) {
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX: return Kind::Check;
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: return Kind::Radio;
+      default: return Kind::Button;
+    }
+  }
   std::lock_guard<std::recursive_mutex> g(window_lock());
   Window *w = window_from_handle(hwnd);
   return w && w->cls && w->cls->proc == static_window_proc() ? Kind::Static : Kind::Other;
@@ -61,7 +73,7 @@ void set_list_metrics(ListModel *model, const QFont &font) {
   model->set_metrics(fm.horizontalAdvance(QChar('0')), fm.height());
 }
 
-std::string window_text(HWND hwnd) {
+std::string text_of(HWND hwnd) {
   std::string s(static_cast<size_t>(WinQueryWindowTextLength(hwnd)) + 1, '\0');
   s.resize(static_cast<size_t>(WinQueryWindowText(hwnd, static_cast<LONG>(s.size()), s.data())));
   return s;
@@ -194,7 +206,7 @@ void QtDriver::window_created(HWND hwnd) {
     }
     case Kind::List: {
       auto *list = new ListWidget(hwnd, parent_widget);
-      peer.model = new ListModel(listbox_storage(hwnd), list);
+      peer.model = new ListModel(hwnd, listbox_storage(hwnd), list);
       set_list_metrics(peer.model, list->font());
       list->setModel(peer.model);
       peer.widget = list;
@@ -206,11 +218,33 @@ void QtDriver::window_created(HWND hwnd) {
       peer.widget = button;
       break;
     }
-    case Kind::Static:
-      peer.widget = new QLabel(parent_widget);
+    case Kind::Check:
+      peer.widget = new CheckWidget<QCheckBox>(hwnd, parent_widget);
       break;
+    case Kind::Radio:
+      peer.widget = new CheckWidget<QRadioButton>(hwnd, parent_widget);
+      break;
+    case Kind::Entry:
+      peer.widget = new EntryWidget(hwnd, parent_widget);
+      break;
+    case Kind::Static: {
+      auto *label = new QLabel(parent_widget);
+      ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+      label->setAlignment(((style & DT_CENTER) ? Qt::AlignHCenter : (style & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) |
+                          Qt::AlignVCenter);
+      peer.widget = label;
+      break;
+    }
     case Kind::Frame:
-    case Kind::Other:  // a frame, or a window of a program's own class
+      // A frame inside another window (a dialog standing in a frame) is a panel there.
+      if (parent_widget) {
+        peer.widget = new QWidget(parent_widget);
+        peer.widget->setAutoFillBackground(true);
+      } else {
+        peer.widget = new FrameWidget(hwnd);
+      }
+      break;
+    case Kind::Other:  // a window of a program's own class
       peer.widget = parent_widget ? static_cast<QWidget *>(new ClientWidget(hwnd, parent_widget))
                                   : static_cast<QWidget *>(new FrameWidget(hwnd));
       break;
@@ -218,7 +252,7 @@ void QtDriver::window_created(HWND hwnd) {
   by_widget_[peer.widget] = hwnd;
   peers_[hwnd] = peer;
   apply_presparams(hwnd);
-  window_changed(hwnd, kChangeText | kChangeGeometry | kChangeEnabled);
+  window_changed(hwnd, kChangeText | kChangeGeometry | kChangeEnabled | kChangeCheck);
   // Children follow their parent's visibility; a top-level window waits to be shown.
   peer.widget->setVisible(parent_widget && (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_VISIBLE));
 }
@@ -277,11 +311,16 @@ void QtDriver::window_changed(HWND hwnd, unsigned changes) {
   if (!w) return;
   ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
   if (changes & kChangeText) {
-    std::string text = window_text(hwnd);
-    if (w->isWindow()) w->setWindowTitle(from_cp437(text));
-    else if (auto *b = qobject_cast<QPushButton *>(w)) b->setText(mnemonic_text(text.c_str()));
-    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(from_cp437(text));
+    std::string text = text_of(hwnd);
+    if (w->isWindow()) w->setWindowTitle(window_text(text));
+    else if (auto *b = qobject_cast<QAbstractButton *>(w)) b->setText(mnemonic_text(text.c_str()));
+    else if (auto *l = qobject_cast<QLabel *>(w)) l->setText(window_text(text));
   }
+  if (changes & (kChangeText | kChangeSelection | kChangeEnabled))
+    if (auto *e = dynamic_cast<EntryWidget *>(w)) e->show_state();
+  if (changes & kChangeCheck)
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+      static_cast<QAbstractButton *>(w)->setChecked(button_check(hwnd));
   if (changes & kChangeGeometry) apply_geometry(hwnd);
   if (changes & kChangeEnabled) w->setEnabled(!(style & WS_DISABLED));
   if (changes & kChangePresParams) apply_presparams(hwnd);
@@ -356,6 +395,25 @@ void QtDriver::listbox_reset(HWND hwnd) {
   if (it != peers_.end() && it->second.model) it->second.model->reset();
 }
 
+ListWidget *QtDriver::list_of(HWND hwnd) const { return dynamic_cast<ListWidget *>(widget_of(hwnd)); }
+
+void QtDriver::listbox_selection_changed(HWND hwnd) {
+  if (ListWidget *list = list_of(hwnd)) list->show_selection();
+}
+
+void QtDriver::listbox_show_cursor(HWND hwnd) {
+  if (ListWidget *list = list_of(hwnd)) list->show_cursor();
+}
+
+void QtDriver::listbox_top_changed(HWND hwnd) {
+  if (ListWidget *list = list_of(hwnd)) list->show_top();
+}
+
+void QtDriver::listbox_look_changed(HWND hwnd) {
+  auto it = peers_.find(hwnd);
+  if (it != peers_.end() && it->second.model) it->second.model->look_changed();
+}
+
 void QtDriver::listbox_item_changed(HWND hwnd, LONG index) {
   auto it = peers_.find(hwnd);
   if (it != peers_.end() && it->second.model) it->second.model->item_changed(index);
@@ -368,7 +426,9 @@ void QtDriver::sync_lists() {
     if (!peer.model) continue;
     // Clear the flag first: an insert that lands after this sync asks again.
     if (auto store = listbox_storage(hwnd)) store->view_pending.store(false, std::memory_order_release);
-    peer.model->sync();
+    // A selection may reach rows that the view is only now shown.
+    if (peer.model->sync() && !listbox_view(hwnd).selected.empty())
+      if (ListWidget *list = list_of(hwnd)) list->show_selection();
   }
 }
 
@@ -385,6 +445,13 @@ bool QtDriver::eventFilter(QObject *watched, QEvent *e) {
   return false;
 }
 
+bool QtDriver::accelerator(QWidget *target, MPARAM mp1, MPARAM mp2) {
+  HWND hwnd = hwnd_of(target), frame = frame_of(target);
+  if (!hwnd || !frame) return false;
+  QMSG q{hwnd, WM_CHAR, mp1, mp2, 0, {}, 0};
+  return WinTranslateAccel(0, frame, WinQueryAccelTable(0, frame), &q);
+}
+
 bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
   if (e->key() == Qt::Key_F1 && help_for(target)) return true;
   HWND hwnd = hwnd_of(target);
@@ -393,8 +460,7 @@ bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
   auto params = char_params(*e);
   if (!params) return false;
   if (frame) {
-    QMSG q{hwnd, WM_CHAR, params->mp1, params->mp2, 0, {}, 0};
-    if (WinTranslateAccel(0, frame, WinQueryAccelTable(0, frame), &q)) return true;
+    if (accelerator(target, params->mp1, params->mp2)) return true;
     if (params->vkey == VK_F1) {
       WinPostMsg(frame, WM_HELP, MPFROMSHORT(0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
       return true;
@@ -410,8 +476,7 @@ bool QtDriver::handle_key(QWidget *target, QKeyEvent *e) {
       return true;
     case VK_NEWLINE:
     case VK_ENTER:
-      if (is_listbox(hwnd)) list_enter(hwnd);
-      else WinSendMsg(hwnd, WM_CHAR, params->mp1, params->mp2);
+      WinSendMsg(hwnd, WM_CHAR, params->mp1, params->mp2);
       return true;
     default:
       return false;
@@ -437,7 +502,7 @@ void QtDriver::switch_entry_changed(HSWITCH, const SWCNTRL &entry) {
   for (ULONG i = 0; i < list->cswentry; ++i) {
     const SWCNTRL &c = list->aswentry[i].swctl;
     if (c.hwnd != entry.hwnd || !c.szSwtitle[0]) continue;
-    w->setWindowIconText(from_cp437(std::string_view(c.szSwtitle, strnlen(c.szSwtitle, sizeof c.szSwtitle))));
+    w->setWindowIconText(window_text(std::string_view(c.szSwtitle, strnlen(c.szSwtitle, sizeof c.szSwtitle))));
     return;
   }
 }
@@ -445,6 +510,17 @@ void QtDriver::switch_entry_changed(HSWITCH, const SWCNTRL &entry) {
 ULONG QtDriver::message_box(const MessageBoxRequest &r) { return show_message_box(r, widget_of(r.owner)); }
 
 void QtDriver::alarm(ULONG) { QApplication::beep(); }
+
+void QtDriver::clipboard_set_text(const std::string &text) {
+  QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool QtDriver::clipboard_text(std::string &text) {
+  QString t = QApplication::clipboard()->text();
+  if (t.isNull()) return false;
+  text = t.toUtf8().toStdString();
+  return true;
+}
 
 void QtDriver::help_show(const HelpPanel &panel) {
   auto &w = help_windows_[panel.instance];

@@ -22,6 +22,7 @@ namespace pm::qt {
 
 class HelpWindow;
 class ListModel;
+class ListWidget;
 
 class QtDriver final : public Driver, public QObject {
  public:
@@ -43,6 +44,12 @@ class QtDriver final : public Driver, public QObject {
   void listbox_reset(HWND) override;
   void listbox_items_added(HWND) override;
   void listbox_item_changed(HWND, LONG index) override;
+  void listbox_selection_changed(HWND) override;
+  void listbox_show_cursor(HWND) override;
+  void listbox_top_changed(HWND) override;
+  void listbox_look_changed(HWND) override;
+  void clipboard_set_text(const std::string &text) override;
+  bool clipboard_text(std::string &text) override;
   void switch_entry_changed(HSWITCH, const SWCNTRL &) override;
   ULONG message_box(const MessageBoxRequest &request) override;
   void alarm(ULONG) override;
@@ -64,6 +71,9 @@ class QtDriver final : public Driver, public QObject {
   void frame_state_changed(HWND frame, QWidget *w);
   void paint_window(HWND hwnd, QPainter &painter);
   void list_enter(HWND list);
+  // Looks the key (WM_CHAR parameters) up in the accelerator table of target's frame;
+  // true when it was a command.
+  bool accelerator(QWidget *target, MPARAM mp1, MPARAM mp2);
   QWidget *widget_of(HWND hwnd) const;
 
  protected:
@@ -78,6 +88,7 @@ class QtDriver final : public Driver, public QObject {
   };
 
   HWND hwnd_of(const QWidget *w) const;
+  ListWidget *list_of(HWND hwnd) const;
   HWND frame_of(const QWidget *w) const;
   QRect qt_rect(HWND hwnd) const;
   void apply_geometry(HWND hwnd);

@@ -1,0 +1,40 @@
+// What the marker bytes (0xFF) of a list box's items stand for, when the list shows
+// them: the n-th marker of the list, counted through the items in order, stands for
+// the n-th text. The owner adds the texts as its items arrive; the display asks for
+// the texts of one item's markers.
+#ifndef PELORIN_PM_INTERNAL_MARKERTEXTS_H
+#define PELORIN_PM_INTERNAL_MARKERTEXTS_H
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pm/internal/liststorage.h"
+
+namespace pm {
+
+class MarkerTexts {
+ public:
+  bool add(std::string_view text);
+  // The texts of the markers of item `index` of store, in order; fewer when the owner
+  // gave fewer texts than the items have markers.
+  std::vector<std::string> of_item(const ListStorage &store, LONG index);
+
+ private:
+  static constexpr LONG kBlock = 1024;  // items per counted block
+  LONG markers_before(const ListStorage &store, LONG index);
+
+  std::mutex lock_;
+  std::string bytes_;            // every text, one after the other
+  std::vector<size_t> starts_;   // where each text begins in bytes_
+  // Markers in each whole block of items, counted for one generation of the store.
+  std::vector<uint32_t> block_counts_;
+  uint64_t counted_generation_ = 0;
+  std::string scratch_;
+};
+
+}  // namespace pm
+
+#endif
