@@ -4,6 +4,9 @@
 #include "viewer/Pelorin.h"
 #include "viewer/Profile.h"
 #include "viewer/ViewFill.h"
+#include "viewer/ViewFind.h"
+#include "viewer/ViewLook.h"
+#include "viewer/ViewStatus.h"
 
 // Called with the command marked as taken; a command without an action is not.
 VOID CommandMainWindow(PGPFPARMS p) {
@@ -16,6 +19,34 @@ VOID CommandMainWindow(PGPFPARMS p) {
       break;
     case ID_ACTIONPRINT:
       ActionActionPrint(p);
+      break;
+    case ID_STATUSLINE:
+      ActionStatusLine(p);
+      break;
+    case ID_ACTIONFIND:
+    case ID_ACTIONFINDNEXT:
+    case ID_ACTIONFINDPREV:
+    case ID_ACTIONCOPY:
+    case ID_ACTIONSELECTALL:
+    case ID_ACTIONGOTO:
+    case ID_ACTIONNEXTPAGE:
+    case ID_ACTIONPREVPAGE:
+    case ID_ACTIONZOOMIN:
+    case ID_ACTIONZOOMOUT:
+    case ID_ACTIONZOOMRESET:
+    case ID_ACTIONSHOWESC:
+    case ID_ACTIONCPAUTO:
+    case ID_ACTIONCP437:
+    case ID_ACTIONCPUTF8:
+    case ID_ACTIONCPLATIN1:
+    case ID_ACTIONKEYSHELP:
+    case ID_ACTIONHELP:
+      ActionReading(p);
+      break;
+    case DID_CANCEL:
+      // Escape stops a search; the DID_CANCEL of WM_CLOSE is left to end the program.
+      if (p->msg == WM_COMMAND) find_cancel();
+      else p->Flag &= ~GPF_FLAG_TAKEN;
       break;
     default:
       p->Flag &= ~GPF_FLAG_TAKEN;
@@ -35,25 +66,32 @@ VOID ActionActionPrint(PGPFPARMS p) {
   view_print(p);
 }
 
-// No report line stays selected. The deselection notifies again, finds no selection
-// and does nothing.
+// Selected lines stay selected, to be copied; the status line follows the cursor and
+// the view.
 VOID ActionListBox(PGPFPARMS p) {
-  if (p->Notify != LN_SELECT) return;
-  SHORT ItemID = static_cast<SHORT>(
-      LONGFROMMR(WinSendDlgItemMsg(hwndMainWindow, ID_REPORTLIST, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr)));
-  if (ItemID != LIT_NONE && ItemID != LIT_ERROR)
-    WinSendDlgItemMsg(hwndMainWindow, ID_REPORTLIST, LM_SELECTITEM, MPFROMLONG(ItemID), MPFROMLONG(FALSE));
+  if (p->Notify == LN_SELECT || p->Notify == LN_SCROLL) status_moved(p->Notify);
+}
+
+// The reader's notes: the report grew, or its text seems to be in another code page.
+VOID ActionStatusLine(PGPFPARMS p) {
+  if (p->Notify == SN_GROWN) status_update();
+  else if (p->Notify == SN_CODEPAGE) look_guessed_code_page(static_cast<ULONG>(LONGFROMMP(p->mp2)));
 }
 
 // WM_INITDLG answers FALSE, so the kit gives the focus to the report list.
+// The list's look comes first, so that no line shows with its markers as blanks.
 VOID WmInitWndMainWindow(PGPFPARMS p) {
   p->mresult = nullptr;
+  look_open(p);
   view_fill(p);
   view_title(p);
   prof_make_siz_pos(p);
+  find_open(p);
+  status_update();
 }
 
 VOID WmDestroyMainWindow(PGPFPARMS p) {
   p->mresult = nullptr;
   prof_save_siz_pos(p);
+  look_save(p);
 }

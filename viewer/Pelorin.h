@@ -29,6 +29,41 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_MSG_PRINTED 10020   // "Printing is complete."
 #define ID_MSG_PRINTFAILED 10021
 
+// Reading the report: the frame's controls under the list, and their dialogs.
+#define ID_STATUSLINE 10010    // the status line: where the view is, how far the report came
+#define ID_FINDBAR 10011       // the find bar, above the status line (a dialog template too)
+#define ID_FINDTEXT 10012      //   its entry field
+#define ID_FINDNEXT 10013      //   "~Next", the default button
+#define ID_FINDPREV 10014      //   "Pre~vious"
+#define ID_FINDCASE 10015      //   "~Match case"
+#define ID_FINDNOTE 10016      //   what the last search found: "Not found", "Wrapped to the top"
+#define ID_GOTO 10017          // the "Go to" dialog
+#define ID_GOTOTEXT 10018      //   its entry field: a line number, or "p" and a page number
+#define ID_GOTONOTE 10019      //   what it cannot go to
+
+// Menus and their commands.
+#define ID_MENUEDIT 10030      // "~Edit"
+#define ID_ACTIONFIND 10031
+#define ID_ACTIONFINDNEXT 10032
+#define ID_ACTIONFINDPREV 10033
+#define ID_ACTIONCOPY 10034
+#define ID_ACTIONSELECTALL 10035
+#define ID_MENUVIEW 10040      // "~View"
+#define ID_ACTIONGOTO 10041
+#define ID_ACTIONNEXTPAGE 10042
+#define ID_ACTIONPREVPAGE 10043
+#define ID_ACTIONZOOMIN 10044
+#define ID_ACTIONZOOMOUT 10045
+#define ID_ACTIONZOOMRESET 10046
+#define ID_ACTIONSHOWESC 10047
+#define ID_ACTIONCPAUTO 10048  // the code page items: automatic, 437, UTF-8, Latin-1
+#define ID_ACTIONCP437 10049
+#define ID_ACTIONCPUTF8 10050
+#define ID_ACTIONCPLATIN1 10051
+#define ID_MENUHELP 10060      // "~Help"
+#define ID_ACTIONKEYSHELP 10061
+#define ID_ACTIONHELP 10062
+
 // ---- the viewer as the shared shell runs it (PelorinState.cpp) -------------------
 extern const GPFAPPLICATION PelorinApplication;
 
@@ -37,6 +72,8 @@ VOID CommandMainWindow(PGPFPARMS pGpfParms);
 VOID ActionActionExit(PGPFPARMS pGpfParms);
 VOID ActionActionPrint(PGPFPARMS pGpfParms);
 VOID ActionListBox(PGPFPARMS pGpfParms);
+VOID ActionStatusLine(PGPFPARMS pGpfParms);
+VOID ActionReading(PGPFPARMS pGpfParms);
 VOID WmInitWndMainWindow(PGPFPARMS pGpfParms);
 VOID WmDestroyMainWindow(PGPFPARMS pGpfParms);
 

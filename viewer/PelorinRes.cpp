@@ -12,37 +12,118 @@ const PMRESPRESPARAM kClientPresParams[] = {
     {PP_BACKGROUNDCOLORINDEX, SYSCLR_APPWORKSPACE, nullptr},
 };
 
-// Dark blue on white, the highlight equal to the normal colours: a selected line
-// looks like any other.
+// Dark blue on white; selected lines (to copy, or found) white on dark blue.
 const PMRESPRESPARAM kReportListPresParams[] = {
     {PP_FONTNAMESIZE, 0, "8.Courier"},
     {PP_BACKGROUNDCOLORINDEX, CLR_WHITE, nullptr},
     {PP_FOREGROUNDCOLORINDEX, CLR_DARKBLUE, nullptr},
-    {PP_HILITEBACKGROUNDCOLORINDEX, CLR_WHITE, nullptr},
-    {PP_HILITEFOREGROUNDCOLORINDEX, CLR_DARKBLUE, nullptr},
+    {PP_HILITEBACKGROUNDCOLORINDEX, CLR_DARKBLUE, nullptr},
+    {PP_HILITEFOREGROUNDCOLORINDEX, CLR_WHITE, nullptr},
 };
 
 const DLGTITEM kMainWindowItems[] = {
     {-1, WC_FRAME, ID_MAINWINDOW, "Report Preview",
      WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | WS_SYNCPAINT | FS_SIZEBORDER,
      FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON, 5, 6, 372, 196, nullptr, 0},
+    // A frame control under the client, the frame's whole width; before the client,
+    // so that the client is laid out above it.
+    {0, WC_STATIC, ID_STATUSLINE, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 0, 0, 0, 372, 10, nullptr, 0},
     {0, "MainWindow", FID_CLIENT, "", WS_VISIBLE, 0, 0, 0, 0, 0, kClientPresParams, 1},
-    {1, WC_LISTBOX, ID_REPORTLIST, "", WS_VISIBLE | WS_GROUP | WS_TABSTOP | LS_NOADJUSTPOS | LS_HORZSCROLL, 0, 0, 0,
-     368, 174, kReportListPresParams, 5},
+    {2, WC_LISTBOX, ID_REPORTLIST, "",
+     WS_VISIBLE | WS_GROUP | WS_TABSTOP | LS_NOADJUSTPOS | LS_HORZSCROLL | LS_EXTENDEDSEL, 0, 0, 0, 368, 174,
+     kReportListPresParams, 5},
 };
-const DLGTEMPLATE kMainWindowTemplate = {3, kMainWindowItems};
+const DLGTEMPLATE kMainWindowTemplate = {4, kMainWindowItems};
+
+// ---- the find bar: a dialog that stands in the main window's frame ----------------
+const DLGTITEM kFindBarItems[] = {
+    {-1, WC_FRAME, ID_FINDBAR, "", 0, 0, 0, 0, 372, 14, nullptr, 0},
+    {0, WC_STATIC, 0xFFFF, "Find:", WS_VISIBLE | SS_TEXT | DT_RIGHT | DT_VCENTER, 0, 2, 2, 24, 10, nullptr, 0},
+    {0, WC_ENTRYFIELD, ID_FINDTEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL, 0, 28, 2, 110, 10, nullptr,
+     0},
+    {0, WC_BUTTON, ID_FINDNEXT, "~Next", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 0, 142, 1, 36, 12,
+     nullptr, 0},
+    {0, WC_BUTTON, ID_FINDPREV, "P~revious", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 180, 1, 40, 12, nullptr, 0},
+    {0, WC_BUTTON, ID_FINDCASE, "~Match case", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 224, 2, 56, 10, nullptr,
+     0},
+    {0, WC_STATIC, ID_FINDNOTE, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 0, 282, 2, 160, 10, nullptr, 0},
+};
+const DLGTEMPLATE kFindBar = {7, kFindBarItems};
+
+// ---- the "Go to" dialog ------------------------------------------------------------
+const DLGTITEM kGotoItems[] = {
+    {-1, WC_FRAME, ID_GOTO, "Go to", WS_SAVEBITS | FS_DLGBORDER, FCF_TITLEBAR | FCF_SYSMENU, 60, 80, 200, 62, nullptr,
+     0},
+    {0, WC_STATIC, 0xFFFF, "Line number, or p and a page number (p 12):", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, 6, 42,
+     188, 10, nullptr, 0},
+    {0, WC_ENTRYFIELD, ID_GOTOTEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 0, 6, 30, 100, 10, nullptr, 0},
+    {0, WC_STATIC, ID_GOTONOTE, "", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, 6, 18, 188, 10, nullptr, 0},
+    {0, WC_BUTTON, DID_OK, "~Go", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 0, 6, 3, 44, 12, nullptr, 0},
+    {0, WC_BUTTON, DID_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 54, 3, 44, 12, nullptr, 0},
+};
+const DLGTEMPLATE kGoto = {6, kGotoItems};
 
 // ---- menu, accelerator table and icon 10004 --------------------------------------
+const MENUTITEM kEditItems[] = {
+    {ID_ACTIONFIND, "~Find\xE2\x80\xA6\tCtrl+F", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONFINDNEXT, "Find ~next\tCtrl+G", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONFINDPREV, "Find ~previous\tCtrl+Shift+G", MIS_TEXT, 0, nullptr},
+    {0, "", MIS_SEPARATOR, 0, nullptr},
+    {ID_ACTIONCOPY, "~Copy\tCtrl+C", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONSELECTALL, "Select ~all\tCtrl+A", MIS_TEXT, 0, nullptr},
+};
+const MENUTEMPLATE kEditMenu = {6, kEditItems};
+
+const MENUTITEM kViewItems[] = {
+    {ID_ACTIONGOTO, "~Go to\xE2\x80\xA6\tCtrl+L", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONNEXTPAGE, "~Next page\tCtrl+PgDn", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONPREVPAGE, "~Previous page\tCtrl+PgUp", MIS_TEXT, 0, nullptr},
+    {0, "", MIS_SEPARATOR, 0, nullptr},
+    {ID_ACTIONZOOMIN, "Zoom ~in\tCtrl++", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONZOOMOUT, "Zoom ~out\tCtrl+-", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONZOOMRESET, "Nor~mal size\tCtrl+0", MIS_TEXT, 0, nullptr},
+    {0, "", MIS_SEPARATOR, 0, nullptr},
+    {ID_ACTIONSHOWESC, "Show ~escape sequences", MIS_TEXT, 0, nullptr},
+    {0, "", MIS_SEPARATOR, 0, nullptr},
+    {ID_ACTIONCPAUTO, "~Automatic code page", MIS_TEXT, MIA_CHECKED, nullptr},
+    {ID_ACTIONCP437, "Code page ~437", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONCPUTF8, "~UTF-8", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONCPLATIN1, "~Latin-1", MIS_TEXT, 0, nullptr},
+};
+const MENUTEMPLATE kViewMenu = {14, kViewItems};
+
+const MENUTITEM kHelpItems[] = {
+    {ID_ACTIONHELP, "~General help", MIS_TEXT, 0, nullptr},
+    {ID_ACTIONKEYSHELP, "~Keys help", MIS_TEXT, 0, nullptr},
+};
+const MENUTEMPLATE kHelpMenu = {2, kHelpItems};
+
 const MENUTITEM kActionBarItems[] = {
     {ID_ACTIONEXIT, "E~xit", MIS_TEXT, 0, nullptr},
     {ID_ACTIONPRINT, "~Print", MIS_TEXT, MIA_DISABLED, nullptr},  // until the report has been read
+    {ID_MENUEDIT, "~Edit", MIS_TEXT | MIS_SUBMENU, 0, &kEditMenu},
+    {ID_MENUVIEW, "~View", MIS_TEXT | MIS_SUBMENU, 0, &kViewMenu},
+    {ID_MENUHELP, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &kHelpMenu},
 };
-const MENUTEMPLATE kActionBar = {2, kActionBarItems};
+const MENUTEMPLATE kActionBar = {5, kActionBarItems};
 
+// F3 is Exit, as it always was; the reading keys take Ctrl with a letter.
 const ACCEL kAccelerators[] = {
     {AF_VIRTUALKEY, VK_F3, ID_ACTIONEXIT},
+    {AF_CHAR | AF_CONTROL, 'f', ID_ACTIONFIND},
+    {AF_CHAR | AF_CONTROL, 'g', ID_ACTIONFINDNEXT},
+    {AF_CHAR | AF_CONTROL | AF_SHIFT, 'g', ID_ACTIONFINDPREV},
+    {AF_CHAR | AF_CONTROL, 'c', ID_ACTIONCOPY},
+    {AF_CHAR | AF_CONTROL, 'l', ID_ACTIONGOTO},
+    {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEDOWN, ID_ACTIONNEXTPAGE},
+    {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEUP, ID_ACTIONPREVPAGE},
+    {AF_CHAR | AF_CONTROL, '+', ID_ACTIONZOOMIN},             // the keypad's plus, and the wheel
+    {AF_CHAR | AF_CONTROL | AF_SHIFT, '+', ID_ACTIONZOOMIN},  // plus over equals
+    {AF_CHAR | AF_CONTROL, '=', ID_ACTIONZOOMIN},             // the same key unshifted
+    {AF_CHAR | AF_CONTROL, '-', ID_ACTIONZOOMOUT},
+    {AF_CHAR | AF_CONTROL, '0', ID_ACTIONZOOMRESET},
 };
-const ACCELTEMPLATE kAccelTable = {1, kAccelerators};
+const ACCELTEMPLATE kAccelTable = {sizeof kAccelerators / sizeof kAccelerators[0], kAccelerators};
 
 const POINTERTEMPLATE kIcon = {sizeof kPelorinIcon, kPelorinIcon};
 
@@ -70,6 +151,8 @@ const HELPSUBTTEMPLATE kHelpSubTable = {1, kHelpSubTableItems};
 
 const PMRESOURCE kResources[] = {
     {RT_DIALOG, ID_MAINWINDOW, &kMainWindowTemplate},
+    {RT_DIALOG, ID_FINDBAR, &kFindBar},
+    {RT_DIALOG, ID_GOTO, &kGoto},
     {RT_MENU, ID_MAINWINDOW, &kActionBar},
     {RT_ACCELTABLE, ID_MAINWINDOW, &kAccelTable},
     {RT_POINTER, ID_MAINWINDOW, &kIcon},

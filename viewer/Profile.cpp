@@ -151,3 +151,18 @@ void prof_save_siz_pos(PGPFPARMS pGpfParms) {
   }
   prof_close();
 }
+
+int prof_read_setting(PGPFPARMS pGpfParms, const char *keyval, int defval) {
+  prof_open(pGpfParms->hab);
+  if (hini == 0) return defval;
+  int value = prof_read_int(window_name, keyval, defval);
+  prof_close();
+  return value;
+}
+
+void prof_save_setting(PGPFPARMS pGpfParms, const char *keyval, int intval) {
+  prof_open(pGpfParms->hab);
+  if (hini == 0) return;
+  prof_save_int(window_name, keyval, intval);
+  prof_close();
+}

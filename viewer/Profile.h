@@ -12,4 +12,10 @@ void prof_make_siz_pos(PGPFPARMS pGpfParms);
 // Stores the frame's current position and size.
 void prof_save_siz_pos(PGPFPARMS pGpfParms);
 
+// Further settings of the viewer, each an integer under its own key beside the four
+// of the window's place: the value stored, or defval when there is none (or no
+// profile).
+int prof_read_setting(PGPFPARMS pGpfParms, const char *keyval, int defval);
+void prof_save_setting(PGPFPARMS pGpfParms, const char *keyval, int intval);
+
 #endif

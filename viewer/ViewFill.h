@@ -29,8 +29,9 @@ inline constexpr int ITEM_MAX = 1535;
 inline constexpr int SEPARATOR_MIN = 50;
 
 // Makes the display line of the input line `src` in `dst` and stores one entry per
-// marker. Reader thread only. Returns `dst`.
-std::string &squeeze(std::string &dst, std::string_view src);
+// marker. With `entries`, also appends there what each marker stands for (views into
+// src). Reader thread only. Returns `dst`.
+std::string &squeeze(std::string &dst, std::string_view src, std::vector<std::string_view> *entries = nullptr);
 
 // Makes the print line of the display line `src` in `dst`: each marker becomes what
 // the store's oldest entry holds, and that entry goes back to the newest end, so a
@@ -69,12 +70,14 @@ struct FillWork {
   std::string separator;       // the separator line of the current input line
   std::string pieces;          // the pieces of a long display line, each with a NUL
   std::vector<ListItem> items; // the current input line's items, in list order
+  std::vector<std::string_view> entries;  // what the current line's markers stand for
 };
 
 // Squeezes the input line `line` and gives its list items in order: the text before
 // the first form feed, the separator line and the text behind it (the text alone
 // without a form feed), each text cut into pieces of at most ITEM_MAX bytes.
-// Widens work.maxlen to the display line's length first, up to ITEM_MAX.
+// Widens work.maxlen to the display line's length first, up to ITEM_MAX. What the
+// line's markers stand for is in work.entries, in order, until the next line.
 const std::vector<ListItem> &split_line(FillWork &work, std::string_view line);
 
 // What the print job does with an item read back from the list.
@@ -111,6 +114,33 @@ void view_fill(PGPFPARMS pGpfParms);
 // The reader thread: reads standard input to its end into the report list, one
 // synchronous insert per item, then enables Print and Exit.
 void view_fill_sub(void *dummy);
+
+// The reader's notes to the main window, as WM_CONTROL from the status line
+// (ID_STATUSLINE): the report grew (at most a few times a second, and once at its
+// end), and the code page the report's text seems to be in (mp2).
+inline constexpr USHORT SN_GROWN = 1;
+inline constexpr USHORT SN_CODEPAGE = 2;
+
+// ---------------------------------------------------------------------------------
+// Code page guess
+//
+// A report is code page 437 unless its text is UTF-8: well-formed throughout, with at
+// least one character of more than one byte. The guess looks at the first 64 KiB.
+// ---------------------------------------------------------------------------------
+
+inline constexpr size_t GUESS_BYTES = 65536;
+
+struct CodePageGuess {
+  size_t seen = 0;         // bytes looked at
+  bool multibyte = false;  // a well-formed sequence of more than one byte was seen
+  bool broken = false;     // a byte that is not UTF-8 was seen
+};
+
+// Feeds the report's next line (without its line end) and returns the code page that
+// the lines so far point to: 1208 or 437.
+ULONG guess_code_page(CodePageGuess &guess, std::string_view line);
+// True once the guess can no longer change.
+inline bool guess_final(const CodePageGuess &guess) { return guess.broken || guess.seen >= GUESS_BYTES; }
 
 // ---------------------------------------------------------------------------------
 // Window titles and the print destination

@@ -30,7 +30,7 @@ size_t find_byte(std::string_view s, char c, size_t from) {
 
 }  // namespace
 
-std::string &squeeze(std::string &dst, std::string_view src) {
+std::string &squeeze(std::string &dst, std::string_view src, std::vector<std::string_view> *entries) {
   dst.clear();
   const size_t n = src.size();
   size_t pos = 0;
@@ -52,7 +52,10 @@ std::string &squeeze(std::string &dst, std::string_view src) {
     }
     // Without its entry a marker would take a later marker's entry at print time;
     // losing the one sequence keeps every other in place.
-    if (enqueue(src.substr(at, end - at))) dst.push_back(MARKER);
+    if (enqueue(src.substr(at, end - at))) {
+      dst.push_back(MARKER);
+      if (entries != nullptr) entries->push_back(src.substr(at, end - at));
+    }
     pos = resume;
     if (next_esc < pos) next_esc = find_byte(src, ESC_BYTE, pos);
     if (next_ff < pos) next_ff = find_byte(src, MARKER, pos);

@@ -30,7 +30,8 @@ void add_text_items(FillWork &work, std::string_view text) {
 }  // namespace
 
 const std::vector<ListItem> &split_line(FillWork &work, std::string_view line) {
-  std::string &display = squeeze(work.display, line);
+  work.entries.clear();
+  std::string &display = squeeze(work.display, line, &work.entries);
   // The whole display line counts, form feed and what follows it included, so a
   // line that is the longest so far widens its own separator.
   const int currlen = static_cast<int>(std::min(display.size(), static_cast<size_t>(ITEM_MAX)));

@@ -1,6 +1,10 @@
 // ViewFill's report reader: a thread of its own reads standard input into the report
 // list while the window is already shown, and enables Print and Exit when the report
-// is complete.
+// is complete. Besides the items, the list learns what each marker stands for (so it
+// can show printer sequences when asked), and the main window hears how far the
+// report has come and which code page its text seems to be in.
+#include <chrono>
+
 #include "Queue.h"
 #include "TextLineReader.h"
 #include "ViewFill.h"
@@ -14,6 +18,12 @@ std::atomic<HWND> in_hwnd{0};
 namespace {
 
 constexpr unsigned READER_STACK = 32768;
+// How often at most the main window hears that the report grew.
+constexpr auto GROWTH_NOTE_INTERVAL = std::chrono::milliseconds(100);
+
+void note(HWND hwnd, USHORT what, LONG value) {
+  WinPostMsg(hwnd, WM_CONTROL, MPFROM2SHORT(ID_STATUSLINE, what), MPFROMLONG(value));
+}
 
 }  // namespace
 
@@ -34,14 +44,29 @@ void view_fill_sub(void *dummy) {
   init_queue();
   line_reader_open(0);
   FillWork work;  // for the whole run: its buffers are reused from line to line
+  CodePageGuess guess;
+  ULONG code_page = 437;
+  auto last_note = std::chrono::steady_clock::now();
   for (std::string_view line; line_reader_next(line);) {
-    for (const ListItem &item : split_line(work, line)) {
+    const std::vector<ListItem> &items = split_line(work, line);
+    // Before the items, so that whenever the list shows a marker it knows its text.
+    for (std::string_view entry : work.entries)
+      WinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_ADDMARKERTEXT, MPFROMLONG(entry.size()), MPFROMP(entry.data()));
+    for (const ListItem &item : items) {
       const LONG i = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_INSERTITEM, MPFROMLONG(LIT_END),
                                                     MPFROMP(item.text.data()), VIEWFILL_MODULE, __LINE__));
       // A new item's handle is already ITEM_TEXT; only the other kinds are marked.
       if (item.kind != ITEM_TEXT && i >= 0)
         EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_SETITEMHANDLE, MPFROMLONG(i), MPFROMLONG(item.kind),
                             VIEWFILL_MODULE, __LINE__);
+    }
+    if (!guess_final(guess)) {
+      const ULONG cp = guess_code_page(guess, line);
+      if (cp != code_page) note(hwnd, SN_CODEPAGE, static_cast<LONG>(code_page = cp));
+    }
+    if (auto now = std::chrono::steady_clock::now(); now - last_note >= GROWTH_NOTE_INTERVAL) {
+      last_note = now;
+      note(hwnd, SN_GROWN, 0);
     }
   }
 
@@ -52,4 +77,6 @@ void view_fill_sub(void *dummy) {
   // The anchor block outlives its thread here unless it is released.
   WinTerminate(hab);
   in_hwnd = 0;
+  // After in_hwnd is 0, so that the main window sees the report complete.
+  note(hwnd, SN_GROWN, 0);
 }

@@ -14,19 +14,6 @@
 
 namespace {
 
-enum class Device { kFile, kPrinter, kNull };
-
-Device device_of(const char *name) {
-  std::string upper(name);
-  if (!upper.empty() && upper.back() == ':') upper.pop_back();
-  for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "PRN") return Device::kPrinter;
-  if (upper.size() == 4 && upper.compare(0, 3, "LPT") == 0 && upper[3] >= '1' && upper[3] <= '9')
-    return Device::kPrinter;
-  if (upper == "NUL") return Device::kNull;
-  return Device::kFile;
-}
-
 ssize_t job_write(void *cookie, const char *buf, size_t size) {
   HSPL hspl = static_cast<HSPL>(reinterpret_cast<uintptr_t>(cookie));
   for (size_t done = 0; done < size;) {
@@ -85,18 +72,28 @@ FILE *open_printer(const char *device, const char *mode) {
 
 }  // namespace
 
+extern "C" int DosDeviceOf(const char *name) {
+  std::string upper(name ? name : "");
+  if (!upper.empty() && upper.back() == ':') upper.pop_back();
+  for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "PRN") return DOSDEV_PRINTER;
+  if (upper.size() == 4 && upper.compare(0, 3, "LPT") == 0 && upper[3] >= '1' && upper[3] <= '9')
+    return DOSDEV_PRINTER;
+  if (upper == "NUL") return DOSDEV_NUL;
+  return DOSDEV_FILE;
+}
+
 extern "C" FILE *DosOpenStream(const char *name, const char *mode) {
   if (!name || !mode) {
     errno = EINVAL;
     return nullptr;
   }
-  switch (device_of(name)) {
-    case Device::kPrinter:
+  switch (DosDeviceOf(name)) {
+    case DOSDEV_PRINTER:
       return open_printer(name, mode);
-    case Device::kNull:
+    case DOSDEV_NUL:
       return std::fopen("/dev/null", mode);
-    case Device::kFile:
-      break;
+    default:
+      return std::fopen(name, mode);
   }
-  return std::fopen(name, mode);
 }

@@ -18,6 +18,13 @@ extern "C" {
  * Returns null with errno set on failure. */
 FILE *DosOpenStream(const char *name, const char *mode);
 
+/* What DosOpenStream makes of a name: a file, the default printer (PRN, LPT1..LPT9)
+ * or nothing (NUL). */
+#define DOSDEV_FILE 0
+#define DOSDEV_PRINTER 1
+#define DOSDEV_NUL 2
+int DosDeviceOf(const char *name);
+
 #ifdef __cplusplus
 }
 #endif

@@ -26,12 +26,16 @@ void attach_frame_resources(HWND frame, HMODULE hmod, ULONG id) {
 // outside the frame, and the menu bar has a height of its own, so the frame is made
 // from the client area that the template leaves (in dialog units, with the old
 // desktop's frame controls: a sizing border of 2, a title bar and a menu bar of 9
-// each) plus this menu bar. The client's controls then fill it as the template says.
+// each) plus this menu bar and the program's own frame controls (the frame's visible
+// children besides the client, each at its own height). The client's controls then
+// fill it as the template says. A template names its frame controls before the
+// client, so that the client is laid out with them in place.
 struct PixelSize {
   LONG cx, cy;
 };
 
-PixelSize frame_size(const DLGTITEM &frame, bool has_menu) {
+PixelSize frame_size(const DLGTEMPLATE &t, bool has_menu) {
+  const DLGTITEM &frame = t.aItems[0];
   LONG border = (frame.flStyle & FS_SIZEBORDER) ? 2 : (frame.flStyle & (FS_BORDER | FS_DLGBORDER)) ? 1 : 0;
   LONG title = (frame.flCreateFlags & FCF_TITLEBAR) ? 9 : 0;
   LONG menu = has_menu ? 9 : 0;
@@ -39,7 +43,15 @@ PixelSize frame_size(const DLGTITEM &frame, bool has_menu) {
   LONG client_cy = std::max<LONG>(frame.cy - 2 * border - title - menu, 0);
   POINTL client{client_cx, client_cy};
   WinMapDlgPoints(HWND_DESKTOP, &client, 1, TRUE);
-  return {client.x, client.y + (has_menu ? WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) : 0)};
+  LONG bars = 0;
+  for (ULONG i = 1; i < t.cItems; ++i) {
+    const DLGTITEM &item = t.aItems[i];
+    if (item.iParent != 0 || item.id == FID_CLIENT || !(item.flStyle & WS_VISIBLE)) continue;
+    POINTL bar{0, item.cy};
+    WinMapDlgPoints(HWND_DESKTOP, &bar, 1, TRUE);
+    bars += bar.y;
+  }
+  return {client.x, client.y + bars + (has_menu ? WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) : 0)};
 }
 
 // The first control with WS_TABSTOP among the dialog window's descendants, in
@@ -70,7 +82,7 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   FRAMECDATA fcd{sizeof(FRAMECDATA), frameItem.flCreateFlags, hmod, static_cast<USHORT>(idTemplate)};
   HWND frame = PmCreateDlgItem(&frameItem, hwndParent, hwndOwner, &fcd);
   if (!frame) return 0;
-  PixelSize size = frame_size(frameItem, PmFindResource(hmod, RT_MENU, idTemplate) != nullptr);
+  PixelSize size = frame_size(*t, PmFindResource(hmod, RT_MENU, idTemplate) != nullptr);
   WinSetWindowPos(frame, 0, 0, 0, size.cx, size.cy, SWP_SIZE);
   attach_frame_resources(frame, hmod, idTemplate);
 

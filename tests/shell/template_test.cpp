@@ -54,21 +54,21 @@ class TemplateTest : public ShellTest {
   HWND frame = 0, client = 0, list = 0;
 };
 
-// Template 10004 is frame (5, 6, 372 x 196) and list (0, 0, 368 x 174) in dialog
-// units; a dialog unit is a quarter of the character width rounded up to even, an
-// eighth of its height rounded up to a multiple of 4. The old desktop's border and
-// title bar are drawn outside the frame here, so the client is what the template
-// leaves inside them, the list fills it, and the frame adds the menu bar (20 pixels
-// on the headless display).
+// Template 10004 is frame (5, 6, 372 x 196), status line (10 high) and list (0, 0,
+// 368 x 174) in dialog units; a dialog unit is a quarter of the character width
+// rounded up to even, an eighth of its height rounded up to a multiple of 4. The old
+// desktop's border and title bar are drawn outside the frame here, so the client is
+// what the template leaves inside them, the list fills it, and the frame adds the
+// menu bar (20 pixels on the headless display) above and the status line below.
 TEST_F(TemplateTest, DialogUnitsBecomePixelsFromTheDefaultFont) {
   struct MetricsCase {
     LONG char_cx, char_cy;
     Rect frame, client, list;
   };
   const MetricsCase cases[] = {
-      {7, 16, {10, 12, 736, 368}, {0, 0, 736, 348}, {0, 0, 736, 348}},
-      {8, 13, {10, 12, 736, 368}, {0, 0, 736, 348}, {0, 0, 736, 348}},
-      {9, 17, {12, 15, 920, 455}, {0, 0, 920, 435}, {0, 0, 920, 435}},
+      {7, 16, {10, 12, 736, 388}, {0, 20, 736, 348}, {0, 0, 736, 348}},
+      {8, 13, {10, 12, 736, 388}, {0, 20, 736, 348}, {0, 0, 736, 348}},
+      {9, 17, {12, 15, 920, 480}, {0, 25, 920, 435}, {0, 0, 920, 435}},
   };
   for (const MetricsCase &c : cases) {
     SCOPED_TRACE(c.char_cx);
@@ -108,15 +108,15 @@ TEST_F(TemplateTest, FrameIsHiddenWithMenuAcceleratorsAndIconOfTheSameId) {
 
 TEST_F(TemplateTest, ReportListHasItsStylesAndPresentationParameters) {
   ASSERT_NE(create(), 0u);
-  EXPECT_EQ(WinQueryWindowULong(list, QWL_STYLE), 0x8003000Cu);
+  EXPECT_EQ(WinQueryWindowULong(list, QWL_STYLE), 0x8003000Cu | LS_EXTENDEDSEL);
   EXPECT_EQ(WinQueryWindowULong(client, QWL_STYLE) & WS_VISIBLE, WS_VISIBLE);
   char font[32] = {};
   EXPECT_GT(WinQueryPresParam(list, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, QPF_NOINHERIT), 0u);
   EXPECT_STREQ(font, "8.Courier");
   const std::pair<ULONG, LONG> colours[] = {{PP_BACKGROUNDCOLORINDEX, CLR_WHITE},
                                             {PP_FOREGROUNDCOLORINDEX, CLR_DARKBLUE},
-                                            {PP_HILITEBACKGROUNDCOLORINDEX, CLR_WHITE},
-                                            {PP_HILITEFOREGROUNDCOLORINDEX, CLR_DARKBLUE}};
+                                            {PP_HILITEBACKGROUNDCOLORINDEX, CLR_DARKBLUE},
+                                            {PP_HILITEFOREGROUNDCOLORINDEX, CLR_WHITE}};
   for (auto [id, want] : colours) {
     LONG got = 0;
     EXPECT_EQ(WinQueryPresParam(list, id, 0, nullptr, sizeof got, &got, QPF_NOINHERIT), sizeof got) << id;
@@ -154,13 +154,14 @@ TEST_F(TemplateTest, ResizingKeepsTheListInProportion) {
     LONG frame_cx, frame_cy;
     Rect list;
   };
+  // The frame is the client and 40 pixels: the menu bar and the status line.
   const Step steps[] = {
-      {368, 368, {0, 0, 368, 348}},    // half as wide: the list too
-      {736, 368, {0, 0, 736, 348}},    // and back
-      {736, 194, {0, 0, 736, 174}},    // client 736 x 174: half as high
-      {736, 40, {0, 0, 1000, 1000}},   // too small: stands in as 1000 x 1000
-      {736, 194, {0, 0, 736, 174}},    // and back without loss
-      {736, 368, {0, 0, 736, 348}},
+      {368, 388, {0, 0, 368, 348}},    // half as wide: the list too
+      {736, 388, {0, 0, 736, 348}},    // and back
+      {736, 214, {0, 0, 736, 174}},    // client 736 x 174: half as high
+      {736, 60, {0, 0, 1000, 1000}},   // too small: stands in as 1000 x 1000
+      {736, 214, {0, 0, 736, 174}},    // and back without loss
+      {736, 388, {0, 0, 736, 348}},
   };
   for (const Step &s : steps) {
     SCOPED_TRACE(testing::Message() << s.frame_cx << " x " << s.frame_cy);

@@ -1,5 +1,5 @@
 // The viewer's shell on the headless core, in this process: start-up with its boxes
-// and task-list entry, command routing, the report list that keeps no selection,
+// and task-list entry, command routing, the report list that keeps its selection,
 // the menu states over a whole run, and shutdown. Standard input is a pipe that the
 // test writes the report into.
 #include <unistd.h>
@@ -188,14 +188,15 @@ TEST_F(ViewerTest, CommandsRouteToTheirActionsOrTheDefault) {
   EXPECT_FALSE(serve());
 }
 
-TEST_F(ViewerTest, AClickedLineIsDeselectedAtOnce) {
+// Lines stay selected, so that they can be copied.
+TEST_F(ViewerTest, SelectedLinesStaySelected) {
   start({"pelorin", "-NUL"});
   write_report("one\ntwo\nthree\n");
   wait_until([&] { return item_count() == 3; }, "three lines");
-  for (LONG index : {1, 0, 2}) {
-    EXPECT_TRUE(WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(index), MPFROMLONG(TRUE)));
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr)), LIT_NONE) << index;
-  }
+  for (LONG index : {1, 2}) EXPECT_TRUE(WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(index), MPFROMLONG(TRUE)));
+  serve();
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr)), 1);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(1), nullptr)), 2);
 }
 
 // Print waits for the end of the report; a job disables Print and Exit until it has

@@ -39,8 +39,10 @@ void add_items(QMenuBar *bar, HWND menu, const std::vector<MenuItemView> &items)
     QMenu *popup = bar->addMenu(mnemonic_text(it.text.c_str()));
     popup->setProperty(kMenuProperty, static_cast<uint>(submenu));
     popup->menuAction()->setData(it.item.id);
-    for (const MenuItemView &si : menu_items(submenu))
-      make_choice(popup->addAction(mnemonic_text(si.text.c_str())), submenu, si.item.id);
+    for (const MenuItemView &si : menu_items(submenu)) {
+      if (si.item.afStyle & MIS_SEPARATOR) popup->addSeparator()->setData(si.item.id);
+      else make_choice(popup->addAction(mnemonic_text(si.text.c_str())), submenu, si.item.id);
+    }
   }
 }
 
@@ -53,8 +55,13 @@ void update_items(QMenuBar *bar, const std::vector<MenuItemView> &items) {
     if (!popup) continue;
     std::vector<MenuItemView> subitems = menu_items(items[i].item.hwndSubMenu);
     QList<QAction *> sub = popup->actions();
-    for (qsizetype k = 0; k < sub.size() && k < static_cast<qsizetype>(subitems.size()); ++k)
-      sub[k]->setEnabled(!(subitems[k].item.afAttribute & MIA_DISABLED));
+    for (qsizetype k = 0; k < sub.size() && k < static_cast<qsizetype>(subitems.size()); ++k) {
+      const USHORT attr = subitems[k].item.afAttribute;
+      sub[k]->setEnabled(!(attr & MIA_DISABLED));
+      // An item that was ever checked keeps its box, checked or not.
+      if (attr & MIA_CHECKED) sub[k]->setCheckable(true);
+      if (sub[k]->isCheckable()) sub[k]->setChecked(attr & MIA_CHECKED);
+    }
   }
 }
 
