@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 
 #include "pm/internal/controls.h"
 #include "pm/pmres.h"
+#include "pm/qt/look.h"
 #include "pm/qt/displaytext.h"
 #include "pm/qt/qtdriver.h"
 #include "pmtest.h"
@@ -210,6 +213,22 @@ TEST_F(QtControls, CtrlWithALetterOrTheWheelIsAnAccelerator) {
   for (const MsgRecord &r : recording_log().take())
     if (r.msg == WM_COMMAND) commands.push_back(SHORT1FROMMP(r.mp1));
   EXPECT_EQ(commands, (std::vector<USHORT>{500, 501}));
+}
+
+// With ghostscript's fonts installed, Courier itself is a thin outline face whose
+// double rules break apart; the list takes a hinted monospace face with the box
+// characters instead.
+TEST_F(QtControls, CourierIsAFaceWithSolidBoxCharacters) {
+  ASSERT_FALSE(QFontDatabase::families().filter("Nimbus Mono PS").isEmpty())
+      << "the thin Courier of fonts-urw-base35 must be installed for this test to mean anything";
+  QFont f = pm::qt::font_from_name("8.Courier");
+  QString family = QFontInfo(f).family();
+  EXPECT_TRUE(family == "DejaVu Sans Mono" || family == "Liberation Mono") << family.toStdString();
+  QFontMetrics fm(f);
+  for (char16_t c : {u'═', u'╞', u'╡', u'║', u'╔', u'─', u'│'}) EXPECT_TRUE(fm.inFont(QChar(c))) << int(c);
+  WinSetPresParam(list, PP_FONTNAMESIZE, sizeof "8.Courier", const_cast<char *>("8.Courier"));
+  EXPECT_EQ(QFontInfo(view()->font()).family(), family) << "the list of a template that asks for 8.Courier";
+  EXPECT_EQ(QFontInfo(pm::qt::font_from_name("10.Helvetica")).pointSize(), 10);
 }
 
 }  // namespace

@@ -34,14 +34,33 @@ QColor colour_from_index(LONG index) {
   }
 }
 
+// Courier is what the reports' box-drawing characters were made for. Where it comes
+// from ghostscript's fonts (Nimbus Mono, a thin outline face) its double rules break
+// apart on screen, so a well-hinted monospace face that has code page 437's box
+// characters stands in for it, if one is installed.
+QString courier_face() {
+  static const QString face = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const char *candidate : {"DejaVu Sans Mono", "Liberation Mono"}) {
+      QString name = QString::fromLatin1(candidate);
+      // A family that more than one foundry makes is listed as "Name [foundry]".
+      for (const QString &family : installed)
+        if (family == name || family.startsWith(name + " [")) return name;
+    }
+    return QStringLiteral("Courier");
+  }();
+  return face;
+}
+
 QFont font_from_name(const QString &name_size) {
   qsizetype dot = name_size.indexOf('.');
   bool ok = false;
   int points = dot > 0 ? name_size.left(dot).toInt(&ok) : 0;
   QString face = dot >= 0 ? name_size.mid(dot + 1) : name_size;
-  QFont f(face);
+  const bool courier = face.compare("Courier", Qt::CaseInsensitive) == 0;
+  QFont f(courier ? courier_face() : face);
   if (ok && points > 0) f.setPointSize(points);
-  if (face.compare("Courier", Qt::CaseInsensitive) == 0 || face.contains("Mono", Qt::CaseInsensitive)) {
+  if (courier || face.contains("Mono", Qt::CaseInsensitive)) {
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     // Whole-pixel glyphs keep the double rules of separator lines solid.

@@ -14,8 +14,9 @@
 namespace pm::qt {
 
 QColor colour_from_index(LONG index);
-// "8.Courier" → an 8-point fixed-pitch font; a face that is not installed is matched
-// by fontconfig.
+// "8.Courier" → an 8-point fixed-pitch font: a well-hinted monospace face with the
+// box-drawing characters (DejaVu Sans Mono, Liberation Mono) where one is installed;
+// a face that is not installed is matched by fontconfig.
 QFont font_from_name(const QString &name_size);
 // "E~xit" → "E&xit" (a literal '&' doubled).
 QString mnemonic_text(const char *text);
