@@ -16,7 +16,7 @@
 namespace {
 
 // Posted by the search thread to the find bar: mp1 the generation; mp2 the item found
-// (or LIT_NONE) and whether the search went round the report, or the percentage done.
+// (or LIT_NONE), or the percentage done.
 constexpr ULONG UM_FINDRESULT = WM_USER + 1;
 constexpr ULONG UM_FINDPROGRESS = WM_USER + 2;
 constexpr LONG kSlice = 1 << 16;                // items per LM_SEARCHRANGE
@@ -37,6 +37,9 @@ struct FindRequest {
 std::atomic<uint32_t> latest{0};  // the newest search; older ones stop
 uint32_t running = 0;             // the search whose result is awaited; 0: none (main thread)
 HWND hwndFindBar = 0;
+// Where the running search began, to tell whether its match lies round the end.
+LONG origin = 0;
+bool origin_included = false, searching_backward = false;
 
 HWND report_list() { return WinWindowFromID(hwndMainWindow, ID_REPORTLIST); }
 
@@ -82,6 +85,9 @@ void start_search(bool backward, bool inclusive) {
   LONG start = inclusive ? cursor : backward ? (cursor + n - 1) % n : (cursor + 1) % n;
   ULONG fs = LSS_SUBSTRING | LSS_SKIPMARKERS | (backward ? LSS_BACKWARD : 0) |
              (WinQueryButtonCheckstate(hwndFindBar, ID_FINDCASE) ? LSS_CASESENSITIVE : 0);
+  origin = cursor;
+  origin_included = inclusive;
+  searching_backward = backward;
   auto *request = new FindRequest{generation, std::move(text), fs, start, n, list, hwndFindBar};
   if (_beginthread(view_find_sub, nullptr, kSearchStack, request) == -1) {
     delete request;
@@ -91,16 +97,18 @@ void start_search(bool backward, bool inclusive) {
   running = generation;
 }
 
-void show_result(LONG found, bool wrapped, bool backward) {
+void show_result(LONG found) {
   if (found < 0) {
     note("Not found");
     return;
   }
+  const bool wrapped = searching_backward ? (origin_included ? found > origin : found >= origin)
+                                          : (origin_included ? found < origin : found <= origin);
   HWND list = report_list();
   WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(LIT_NONE), MPFROMLONG(FALSE));
   WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(found), MPFROMLONG(TRUE));
   status_moved(LN_SELECT);
-  note(!wrapped ? "" : backward ? "Went on from the end" : "Went on from the top");
+  note(!wrapped ? "" : searching_backward ? "Went on from the end" : "Went on from the top");
 }
 
 MRESULT EXPENTRY find_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -136,7 +144,7 @@ MRESULT EXPENTRY find_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case UM_FINDRESULT:
       if (static_cast<uint32_t>(LONGFROMMP(mp1)) == running && running != 0) {
         running = 0;
-        show_result(LONG1FROMMP(mp2), (LONG2FROMMP(mp2) & 1) != 0, (LONG2FROMMP(mp2) & 2) != 0);
+        show_result(LONGFROMMP(mp2));
       }
       return nullptr;
     case UM_FINDPROGRESS:
@@ -197,7 +205,7 @@ void view_find_sub(void *arg) {
   const auto began = std::chrono::steady_clock::now();
   auto last_note = began;
   LONG looked = 0, found = LIT_NONE;
-  bool wrapped = false, stopped = false;
+  bool stopped = false;
   for (int k = 0; k < 2 && found == LIT_NONE && !stopped; ++k) {
     for (LONG at = runs[k].first, left = runs[k].count; left > 0 && found == LIT_NONE;) {
       if (latest.load() != r->generation) {
@@ -206,7 +214,6 @@ void view_find_sub(void *arg) {
       }
       LBOXSEARCH s{r->fs, at, std::min(left, kSlice)};
       found = LONGFROMMR(WinSendMsg(r->list, LM_SEARCHRANGE, MPFROMP(&s), MPFROMP(r->needle.c_str())));
-      wrapped = k == 1;
       at += backward ? -s.cItems : s.cItems;
       left -= s.cItems;
       looked += s.cItems;
@@ -219,8 +226,7 @@ void view_find_sub(void *arg) {
     }
   }
   if (!stopped && latest.load() == r->generation)
-    WinPostMsg(r->bar, UM_FINDRESULT, MPFROMLONG(r->generation),
-               MPFROM2LONG(found, (wrapped ? 1 : 0) | (backward ? 2 : 0)));
+    WinPostMsg(r->bar, UM_FINDRESULT, MPFROMLONG(r->generation), MPFROMLONG(found));
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
 }
