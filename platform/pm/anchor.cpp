@@ -1,6 +1,8 @@
 // Anchor blocks, message queues and their tables, the per-thread last error, the
-// display driver in use, and system shutdown (SIGTERM posts WM_QUIT to every queue
-// that has not cancelled shutdown).
+// display driver in use, and system shutdown: SIGTERM, or SIGHUP when the terminal or
+// session goes away, posts WM_QUIT to every queue that has not cancelled shutdown,
+// and the display closes any open message box, so the program ends as if its user
+// closed it, in whatever state it was.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -39,9 +41,14 @@ std::unique_ptr<Driver> &driver_slot() {
   return d;
 }
 
-// SIGTERM: the handler only writes a byte into a pipe; a thread of ours reads it and
-// asks the queues to quit, since a signal handler may not take locks.
+// The signals: the handler only writes a byte into a pipe; a thread of ours reads it
+// and asks the queues to quit, since a signal handler may not take locks.
 int g_shutdown_pipe[2] = {-1, -1};
+constexpr int kShutdownSignals[] = {SIGTERM, SIGHUP};
+
+// Set by a system shutdown until the window system ends in this process (its last
+// queue is destroyed).
+std::atomic<bool> g_shutdown_requested{false};
 
 void on_terminate_signal(int) {
   int saved = errno;
@@ -64,11 +71,11 @@ void install_shutdown_handler() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (pipe2(g_shutdown_pipe, O_CLOEXEC) != 0) return;
-    // The watcher must not take the signal itself, or its read would be interrupted
-    // before the handler's byte arrives; it blocks SIGTERM for its own thread.
+    // The watcher must not take the signals itself, or its read would be interrupted
+    // before the handler's byte arrives; it blocks them for its own thread.
     sigset_t block, old;
     sigemptyset(&block);
-    sigaddset(&block, SIGTERM);
+    for (int sig : kShutdownSignals) sigaddset(&block, sig);
     pthread_sigmask(SIG_BLOCK, &block, &old);
     std::thread(shutdown_watcher).detach();
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -76,7 +83,12 @@ void install_shutdown_handler() {
     sa.sa_handler = on_terminate_signal;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
+    for (int sig : kShutdownSignals) {
+      // A program started with SIGHUP ignored (nohup) is meant to outlive its terminal.
+      struct sigaction was {};
+      if (sig == SIGHUP && sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+      sigaction(sig, &sa, nullptr);
+    }
   });
 }
 
@@ -103,7 +115,11 @@ Queue *gui_queue() {
   return g_gui_queue;
 }
 
+bool shutdown_requested() { return g_shutdown_requested.load(std::memory_order_seq_cst); }
+
 void request_shutdown() {
+  // Set before the queues are woken: whoever wakes must see it.
+  g_shutdown_requested.store(true, std::memory_order_seq_cst);
   std::vector<Queue *> to_wake;
   {
     std::lock_guard<std::mutex> g(g_table_lock);
@@ -235,6 +251,9 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     std::lock_guard<std::mutex> g(g_table_lock);
     g_queues.remove(hmq);
     if (g_gui_queue == q) g_gui_queue = nullptr;
+    bool last = true;
+    g_queues.for_each([&](Queue *) { last = false; });
+    if (last) g_shutdown_requested.store(false, std::memory_order_seq_cst);
   }
   if (was_gui) driver().detach();
   t_anchor->queue = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The viewer where a user or the system treats it roughly: started with standard
-# input closed; Print pressed twice (and Exit) in one go.
+# input closed; Print pressed twice (and Exit) in one go; SIGTERM or SIGHUP while a
+# message box is open.
 # Usage: viewer_faults_test.sh PATH/TO/pelorin
 source "$(dirname "$0")/lib.sh"
 pelorin=$1
@@ -47,5 +48,22 @@ for presses in "alt+p alt+p" "alt+p alt+x"; do
 done
 keys "$w" F3
 wait_exit "$viewer" 0
+
+# A shutdown signal while the outcome box is open ends the viewer at once, and the
+# window's place is saved: SIGTERM over "complete", SIGHUP over "failed".
+for case in "TERM $E2E_TMP/signalled.prn" "HUP $E2E_TMP/no-such-dir/x.prn"; do
+  read -r sig destination <<<"$case"
+  rm -f "$PELOINI/Pelorin.ini"
+  "$pelorin" "-$destination" Signalled <report &
+  viewer=$!
+  E2E_PIDS+=("$viewer")
+  w=$(wait_for_window '^Signalled $')
+  wait_print_enabled "$w"
+  keys "$w" alt+p
+  wait_for_window '^Report Preview$' >/dev/null
+  kill -"$sig" "$viewer"
+  wait_exit "$viewer" 0 5
+  grep -qx 'Xsize=[0-9]*' "$PELOINI/Pelorin.ini" || fail "SIG$sig with a box open did not save the window's place"
+done
 
 echo "viewer faults end to end: ok"

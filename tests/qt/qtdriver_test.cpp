@@ -2,7 +2,8 @@
 // widgets, list inserts from another thread and replaced item texts reach the view
 // (whose model is checked by Qt's model tester throughout), menu graying from another
 // thread reaches the menu bar, message boxes asked from a worker are shown and
-// answered, keys become accelerator commands, resizing reaches the core.
+// answered and closed by a shutdown signal, keys become accelerator commands,
+// resizing reaches the core.
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QAbstractButton>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -149,6 +151,51 @@ TEST_F(QtDriverTest, MessageBoxAskedFromAWorkerIsShownAndAnswered) {
   EXPECT_EQ(reply.load(), ULONG(MBID_OK));
   EXPECT_EQ(seen, "Printing is complete.|Report Preview");
 }
+
+// A shutdown signal while a box is open: the box closes as if without a button, the
+// loop gets its WM_QUIT, and no further box is shown. Whoever asked for the box.
+class ShutdownWithABoxOpen : public QtDriverTest {
+ protected:
+  void run(int sig, bool asked_by_worker) {
+    struct sigaction was {};
+    sigaction(sig, nullptr, &was);
+    if (was.sa_handler == SIG_IGN) GTEST_SKIP() << "the signal is ignored in this process";
+    Watchdog wd(60s, "the box and the loop after the signal");
+    int boxes_seen = 0;
+    QTimer signaller;
+    QObject::connect(&signaller, &QTimer::timeout, [&] {
+      if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) && boxes_seen++ == 0) raise(sig);
+    });
+    signaller.start(20);
+    auto ask = [&] {
+      return WinMessageBox(HWND_DESKTOP, frame, "Printing is complete.", "Report Preview", 10020,
+                           MB_OKCANCEL | MB_MOVEABLE);
+    };
+    std::atomic<ULONG> reply{0};
+    std::thread worker;
+    if (asked_by_worker) {
+      worker = std::thread([&] {
+        HAB h = WinInitialize(0);
+        HMQ q = WinCreateMsgQueue(h, 0);
+        reply = ask();
+        WinDestroyMsgQueue(q);
+        WinTerminate(h);
+      });
+    } else {
+      reply = ask();
+    }
+    QMSG q;
+    while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
+    if (worker.joinable()) worker.join();
+    EXPECT_EQ(reply.load(), ULONG(MBID_CANCEL));
+    EXPECT_EQ(boxes_seen, 1);
+    EXPECT_EQ(ask(), ULONG(MBID_CANCEL)) << "a box after the signal is answered at once";
+    EXPECT_EQ(boxes_seen, 1);
+  }
+};
+
+TEST_F(ShutdownWithABoxOpen, SigtermWithABoxOfAWorker) { run(SIGTERM, true); }
+TEST_F(ShutdownWithABoxOpen, SighupWithABoxOfTheDisplayThread) { run(SIGHUP, false); }
 
 TEST_F(QtDriverTest, KeysBecomeAcceleratorCommandsAndTheCloseBoxAsksTheProgram) {
   QTest::keyClick(view(), Qt::Key_F3);

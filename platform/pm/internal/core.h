@@ -135,6 +135,9 @@ int process_sent_messages(Queue *q);
 MRESULT call_on_queue(Queue *q, MRESULT (*fn)(void *), void *ctx);
 // Asks every queue that has not cancelled shutdown to quit (SIGTERM, session end).
 void request_shutdown();
+// True from a shutdown request until the last queue of the process is destroyed: a
+// message box is not shown then, and one already open is closed.
+bool shutdown_requested();
 
 bool have_display_driver();
 // Runs fn on the display thread when there is one and the caller is not on it.

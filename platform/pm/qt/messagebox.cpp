@@ -5,7 +5,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 #include "displaytext.h"
+#include "pm/internal/core.h"
 #include "pm/internal/help.h"
 
 namespace pm::qt {
@@ -54,9 +58,21 @@ ULONG reply_of(QMessageBox::StandardButton b) {
   }
 }
 
+// The reply of a box closed without a button (Escape, the close box, a shutdown):
+// Cancel where there is one, else the box's only answer.
+ULONG dismissed_reply(ULONG style) {
+  if (buttons_of(style) & QMessageBox::Cancel) return MBID_CANCEL;
+  return (style & 0x000F) == MB_ENTER ? MBID_ENTER : MBID_OK;
+}
+
+std::vector<QMessageBox *> g_open_boxes;  // innermost last; display thread only
+
 }  // namespace
 
 ULONG show_message_box(const MessageBoxRequest &r, QWidget *owner) {
+  // Checked on the display thread right before the box runs: a shutdown asked for
+  // after this finds the box open and closes it.
+  if (shutdown_requested()) return dismissed_reply(r.style);
   QMessageBox::StandardButtons buttons = buttons_of(r.style);
   QWidget *top = owner ? owner->window() : nullptr;
   QMessageBox box(icon_of(r.style), window_text(r.caption), window_text(r.text), buttons, top);
@@ -68,16 +84,21 @@ ULONG show_message_box(const MessageBoxRequest &r, QWidget *owner) {
     box.raise();
     box.activateWindow();
   });
+  g_open_boxes.push_back(&box);
   box.exec();
+  g_open_boxes.erase(std::find(g_open_boxes.begin(), g_open_boxes.end(), &box));
   if (top) top->activateWindow();
-  // Closed without a button (Escape, the close box): Cancel where there is one, else
-  // the box's only answer.
   QAbstractButton *clicked = box.clickedButton();
-  ULONG id = clicked ? reply_of(box.standardButton(clicked))
-                     : (buttons & QMessageBox::Cancel) ? MBID_CANCEL : reply_of(QMessageBox::Ok);
+  if (!clicked) return dismissed_reply(r.style);
+  ULONG id = reply_of(box.standardButton(clicked));
   if ((r.style & 0x000F) == MB_ENTER || (r.style & 0x000F) == MB_ENTERCANCEL)
     if (id == MBID_OK) id = MBID_ENTER;
   return id;
+}
+
+void close_message_boxes() {
+  // Each box's nested loop ends once control is back in it: innermost first.
+  for (auto it = g_open_boxes.rbegin(); it != g_open_boxes.rend(); ++it) (*it)->done(0);
 }
 
 bool ask_message_box_help(QWidget *target) {

@@ -145,6 +145,9 @@ void QtDriver::poll() { QCoreApplication::processEvents(QEventLoop::AllEvents); 
 bool QtDriver::event(QEvent *e) {
   if (e->type() == kWakeEvent) {
     wake_pending_.store(false, std::memory_order_release);
+    // A system shutdown wakes us too: a box open in a nested loop would keep the
+    // program's loop from ever seeing its WM_QUIT.
+    if (shutdown_requested()) close_message_boxes();
     // Messages sent from other threads are served here too, so they keep flowing in
     // Qt's own nested loops (a message box, a menu, a window being resized).
     if (Queue *q = current_queue()) process_sent_messages(q);
