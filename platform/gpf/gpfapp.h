@@ -76,6 +76,8 @@ VOID GpfDisplayHelp(HWND hwnd);
 /* Shows string-table message Id ("alarm:style text") in a box; returns its MBID_
  * reply, or 0 when nothing was shown. Any thread with a message queue may call it. */
 SHORT GpfSendMsg(SHORT Id);
+/* GpfSendMsg with a detail shown under the message's text (null or empty: none). */
+SHORT GpfSendMsgDetail(SHORT Id, PCSZ pszDetail);
 
 PM_END_DECLS
 

@@ -14,7 +14,9 @@ constexpr LONG kNoAlarm = -1;
 
 }  // namespace
 
-extern "C" SHORT GpfSendMsg(SHORT Id) {
+extern "C" SHORT GpfSendMsg(SHORT Id) { return GpfSendMsgDetail(Id, nullptr); }
+
+extern "C" SHORT GpfSendMsgDetail(SHORT Id, PCSZ pszDetail) {
   const GPFAPPLICATION *app = gpf::registered_application();
   if (!app) return 0;
 
@@ -35,7 +37,8 @@ extern "C" SHORT GpfSendMsg(SHORT Id) {
 
   if (Alarm != kNoAlarm) WinAlarm(HWND_DESKTOP, static_cast<ULONG>(Alarm));
   HWND active = WinQueryActiveWindow(HWND_DESKTOP);
-  ULONG reply = WinMessageBox(HWND_DESKTOP, active, text, app->pSwctl->szSwtitle, static_cast<USHORT>(Id), Style);
+  ULONG reply =
+      WinMessageBoxDetail(HWND_DESKTOP, active, text, app->pSwctl->szSwtitle, static_cast<USHORT>(Id), Style, pszDetail);
   WinSetSysModalWindow(HWND_DESKTOP, sysModal);
   // Lets the window under the pointer set its pointer again after the box. Without an
   // active window there is no client to tell (and hwnd 0 would post to our own queue).

@@ -61,10 +61,16 @@ using namespace pm;
 extern "C" {
 
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle) {
-  MessageBoxRequest req{hwndParent, hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : "", idWindow, flStyle};
+  return WinMessageBoxDetail(hwndParent, hwndOwner, pszText, pszCaption, idWindow, flStyle, nullptr);
+}
+
+ULONG WinMessageBoxDetail(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                          ULONG flStyle, PCSZ pszDetail) {
+  MessageBoxRequest req{hwndParent, hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : "",
+                        idWindow,   flStyle,   pszDetail ? pszDetail : ""};
   {
     std::lock_guard<std::mutex> g(g_record_lock);
-    g_boxes.push_back({hwndParent, hwndOwner, req.text, req.caption, idWindow, flStyle, current_tid()});
+    g_boxes.push_back({hwndParent, hwndOwner, req.text, req.caption, idWindow, flStyle, current_tid(), req.detail});
   }
   if (have_display_driver() && !gui_queue()) {
     set_last_error(PMERR_NO_DISPLAY);

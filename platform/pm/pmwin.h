@@ -764,6 +764,10 @@ HPOINTER WinQueryPointer(HWND hwndDesktop);
 /* May be called from any thread with a message queue; the box is shown by the display
  * thread and the caller blocks until it is closed, still serving messages sent to it. */
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
+/* WinMessageBox with a detail under the text (a call of our own): what exactly went
+ * wrong, in smaller type. A null or empty detail shows the plain box. */
+ULONG WinMessageBoxDetail(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                          ULONG flStyle, PCSZ pszDetail);
 
 #define WA_WARNING 0
 #define WA_NOTE 1

@@ -126,30 +126,36 @@ TEST_F(QtDriverTest, ReplacedItemTextReachesTheView) {
   EXPECT_EQ(changed, std::vector<int>{1});
 }
 
+// A box with a detail shows it under the unchanged text.
 TEST_F(QtDriverTest, MessageBoxAskedFromAWorkerIsShownAndAnswered) {
   Watchdog wd(60s);
   std::atomic<ULONG> reply{0};
+  std::atomic<ULONG> detailed_reply{0};
   std::thread worker([&] {
     HAB h = WinInitialize(0);
     HMQ q = WinCreateMsgQueue(h, 0);
     reply = WinMessageBox(HWND_DESKTOP, frame, "Printing is complete.", "Report Preview", 10020,
                           MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    detailed_reply = WinMessageBoxDetail(HWND_DESKTOP, frame, "Printing failed.", "Report Preview", 10021,
+                                         MB_OK | MB_ERROR | MB_MOVEABLE, "cannot write to '/tmp/r': disk full");
     WinDestroyMsgQueue(q);
     WinTerminate(h);
   });
-  QString seen;
+  QStringList seen;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-      seen = box->text() + "|" + box->windowTitle();
+      seen << box->text() + "|" + box->windowTitle() + "|" + box->informativeText();
       box->button(QMessageBox::Ok)->click();
     }
   });
   closer.start(20);
-  EXPECT_TRUE(pump_until(hab, [&] { return reply.load() != 0; }));
+  EXPECT_TRUE(pump_until(hab, [&] { return detailed_reply.load() != 0; }));
   worker.join();
   EXPECT_EQ(reply.load(), ULONG(MBID_OK));
-  EXPECT_EQ(seen, "Printing is complete.|Report Preview");
+  EXPECT_EQ(detailed_reply.load(), ULONG(MBID_OK));
+  EXPECT_EQ(seen, QStringList({"Printing is complete.|Report Preview|",
+                               "Printing failed.|Report Preview|cannot write to '/tmp/r': disk full"}));
 }
 
 // A shutdown signal while a box is open: the box closes as if without a button, the

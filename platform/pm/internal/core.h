@@ -239,6 +239,7 @@ struct MessageBoxRecord {
   std::string text, caption;
   ULONG id, style;
   TID tid;  // the thread that asked
+  std::string detail;
 };
 std::vector<MessageBoxRecord> recorded_message_boxes();
 std::vector<ULONG> recorded_alarms();

@@ -39,6 +39,7 @@ struct MessageBoxRequest {
   std::string caption;
   ULONG id;
   ULONG style;
+  std::string detail;  // UTF-8 (it names files and queues), shown under the text; empty for none
 };
 
 // A help panel as the help window shows it. Texts are UTF-8; text keeps the help

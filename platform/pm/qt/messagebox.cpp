@@ -76,6 +76,7 @@ ULONG show_message_box(const MessageBoxRequest &r, QWidget *owner) {
   QMessageBox::StandardButtons buttons = buttons_of(r.style);
   QWidget *top = owner ? owner->window() : nullptr;
   QMessageBox box(icon_of(r.style), window_text(r.caption), window_text(r.text), buttons, top);
+  if (!r.detail.empty()) box.setInformativeText(QString::fromUtf8(r.detail));
   box.setProperty(kIdProperty, static_cast<uint>(r.id));
   box.setProperty(kOwnerProperty, static_cast<uint>(r.owner));
   // Without a window manager a new window is never active: make it so, or keys go
