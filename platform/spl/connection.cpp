@@ -1,16 +1,24 @@
-// Bounded connections and plain IPP requests to a CUPS scheduler.
+// Bounded connections and plain IPP requests to a CUPS scheduler, and the thread's
+// last spooler error.
 #include "spl/connection.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace spl {
 namespace {
 
-// Long enough for a loaded machine or a remote scheduler, short enough that a print
-// job on a hung scheduler fails while its user still waits for it.
+// As long as the I/O timeout, for the same reasons.
 constexpr int kConnectTimeoutMs = 5000;
-constexpr double kIoTimeoutSeconds = 5.0;
+
+struct LastError {
+  SPLERR code = 0;
+  std::string text;
+};
+thread_local LastError t_error;
 
 // libcups keeps waiting while this returns 1; giving up at once bounds every wait.
 int give_up(http_t *, void *) { return 0; }
@@ -32,7 +40,7 @@ bool valid_queue_name(const std::string &name) {
 
 // "host", "host:port" or a socket path; an empty port part keeps the default port.
 Destination server_at(const std::string &server) {
-  Destination dest{server, ippPort(), {}};
+  Destination dest{server, ippPort(), {}, false};
   if (server.empty() || server[0] == '/') return dest;
   size_t colon = server.rfind(':');
   if (colon != std::string::npos && server.find(':') == colon) {
@@ -46,11 +54,15 @@ Destination server_at(const std::string &server) {
   return dest;
 }
 
+std::string scheduler_words(const Destination &dest) {
+  return dest.default_server ? "the default scheduler" : address(dest);
+}
+
 }  // namespace
 
 Destination default_server() {
   // cupsServer() gives the name without the port and leaves the port to ippPort().
-  return Destination{cupsServer(), ippPort(), {}};
+  return Destination{cupsServer(), ippPort(), {}, true};
 }
 
 std::optional<Destination> parse_destination(const char *name, const char *server) {
@@ -88,6 +100,17 @@ std::string printer_uri(const Destination &dest) {
 
 std::string queue_resource(const Destination &dest) { return "/printers/" + dest.queue; }
 
+std::string address(const Destination &dest) {
+  if (!dest.server.empty() && dest.server[0] == '/') return dest.server;
+  return dest.server + ":" + std::to_string(dest.port);
+}
+
+std::string queue_words(const Destination &dest) {
+  std::string words = "queue '" + dest.queue + "'";
+  if (!dest.default_server) words += " on " + address(dest);
+  return words;
+}
+
 void HttpCloser::operator()(http_t *http) const { httpClose(http); }
 
 Http connect(const Destination &dest) {
@@ -95,7 +118,12 @@ Http connect(const Destination &dest) {
   cupsSetPasswordCB2(no_password, nullptr);
   Http http(httpConnect2(dest.server.c_str(), dest.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          kConnectTimeoutMs, nullptr));
-  if (http) httpSetTimeout(http.get(), kIoTimeoutSeconds, give_up, nullptr);
+  if (!http) {
+    set_error(NERR_SpoolerNotLoaded,
+              (dest.queue.empty() ? "" : "queue '" + dest.queue + "': ") + "cannot reach " + address(dest));
+    return nullptr;
+  }
+  httpSetTimeout(http.get(), kIoTimeoutSeconds, give_up, nullptr);
   return http;
 }
 
@@ -108,14 +136,74 @@ Ipp new_queue_request(ipp_op_t op, const Destination &dest) {
   return request;
 }
 
-Ipp send(http_t *http, Ipp request, const std::string &resource) {
-  Ipp response(cupsDoRequest(http, request.release(), resource.c_str()));
-  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) return nullptr;
-  return response;
+Ipp send(http_t *http, Ipp request, const Destination &dest) {
+  Ipp answer(cupsDoRequest(http, request.release(), queue_resource(dest).c_str()));
+  if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    set_request_error(http, dest);
+    return nullptr;
+  }
+  return answer;
 }
 
-SPLERR last_error() {
-  return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? NERR_QNotFound : NERR_SpoolerNotLoaded;
+Ipp response(http_t *http, const Destination &dest) {
+  Ipp answer(cupsGetResponse(http, queue_resource(dest).c_str()));
+  if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+    set_request_error(http, dest);
+    return nullptr;
+  }
+  return answer;
+}
+
+void set_error(SPLERR code, std::string text) {
+  t_error.code = code;
+  t_error.text = std::move(text);
+}
+
+SPLERR error_code() { return t_error.code; }
+
+SPLERR set_connection_error(http_t *http, const Destination &dest) {
+  return set_connection_error(dest, http ? httpError(http) : 0);
+}
+
+SPLERR set_connection_error(const Destination &dest, int err) {
+  const bool timed_out = err == ETIMEDOUT || err == EWOULDBLOCK || err == EAGAIN;
+  const SPLERR code = timed_out ? ERROR_TIMEOUT : NERR_SpoolerNotLoaded;
+  if (dest.queue.empty())
+    set_error(code, "the scheduler at " + address(dest) +
+                        (timed_out ? " stopped answering" : ": the connection was lost"));
+  else
+    set_error(code, queue_words(dest) + (timed_out ? ": the scheduler stopped answering"
+                                                   : ": the connection to the scheduler was lost"));
+  return code;
+}
+
+SPLERR set_request_error(http_t *http, const Destination &dest) {
+  // A request that got no answer failed on the connection, whatever status libcups
+  // made up for it.
+  if (http && httpError(http)) return set_connection_error(http, dest);
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      set_error(NERR_QNotFound,
+                "queue '" + dest.queue + "' does not exist on " + scheduler_words(dest));
+      return NERR_QNotFound;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      set_error(NERR_JobRefused, queue_words(dest) + " is not accepting jobs");
+      return NERR_JobRefused;
+    default:
+      set_error(NERR_JobRefused,
+                queue_words(dest) + ": the scheduler refused the job (" + cupsLastErrorString() + ")");
+      return NERR_JobRefused;
+  }
 }
 
 }  // namespace spl
+
+extern "C" SPLERR APIENTRY SplQueryLastError(PSZ pszText, ULONG cbText) {
+  const spl::LastError error = std::exchange(spl::t_error, {});
+  if (pszText && cbText) {
+    const size_t n = std::min<size_t>(error.text.size(), cbText - 1);
+    std::memcpy(pszText, error.text.data(), n);
+    pszText[n] = '\0';
+  }
+  return error.code;
+}

@@ -13,14 +13,17 @@ PM_BEGIN_DECLS
 typedef LHANDLE HSPL; /* open queue: a value into the layer's table, 0 for none */
 typedef ULONG SPLERR;
 
-/* Results of SplQueryQueue; 0 is success. */
+/* Results of SplQueryQueue and SplQueryLastError; 0 is success. */
 #define NERR_BufTooSmall 2123      /* buffer too small: the size needed is stored */
 #define NERR_QNotFound 2150        /* no such queue (also: an empty or malformed name) */
-#define NERR_SpoolerNotLoaded 2161 /* the scheduler cannot be reached or does not answer */
+#define NERR_SpoolerNotLoaded 2161 /* the scheduler cannot be reached, or the connection was lost */
+#define NERR_JobRefused 2164       /* the scheduler refused the request (e.g. not accepting jobs) */
 #define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_INVALID_HANDLE 6
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INVALID_LEVEL 124    /* only level 3 is provided */
 #define ERROR_MORE_DATA 234        /* never given here; callers may accept it as NERR_BufTooSmall */
+#define ERROR_TIMEOUT 640          /* the scheduler stopped answering within the time allowed */
 
 /* Queue information at level 3. The strings live in the caller's buffer behind the
  * record; none is null. */
@@ -59,19 +62,25 @@ SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName, ULONG ulL
  * that the queue exists. Returns 0 on failure. */
 HSPL APIENTRY SplQmOpen(PCSZ pszToken, LONG lCount, PDEVOPENDATA pqmdopData);
 
-/* Starts a document: one CUPS job whose job and document name are pszDocName (control
- * characters replaced, cut to 255 bytes). FALSE when the job cannot be created. */
+/* Starts a document whose job and document name are pszDocName (control characters
+ * replaced, cut to 255 bytes). Its data stream to the scheduler as they are written,
+ * but the scheduler makes a job of them only when SplQmEndDoc has sent the last byte:
+ * a document that is not ended (a failure, SplQmClose, the process ending or killed)
+ * never becomes a job, so no part of it is ever printed. FALSE when the document
+ * cannot be started. */
 BOOL APIENTRY SplQmStartDoc(HSPL hspl, PCSZ pszDocName);
 
-/* Appends lCount bytes to the document; 0 bytes is a no-op. FALSE once the job has
- * failed; the failure then also makes SplQmEndDoc fail. */
+/* Appends lCount bytes to the document; 0 bytes is a no-op. FALSE once the document
+ * has failed (the scheduler gone, or no progress within the I/O timeout); the failure
+ * then also makes SplQmEndDoc fail. */
 BOOL APIENTRY SplQmWrite(HSPL hspl, LONG lCount, const VOID *pData);
 
-/* Ends the document. Returns the CUPS job id, or 0 when the job failed at any point;
- * a failed job is cancelled, so that no half job stays queued. */
+/* Ends the document: sends what is left and waits for the scheduler to take the job.
+ * Returns the CUPS job id, or 0 when the document failed at any point; a failed
+ * document is dropped, so no half job is queued. */
 ULONG APIENTRY SplQmEndDoc(HSPL hspl);
 
-/* Closes the handle; a document still open is cancelled. */
+/* Closes the handle; a document still open is dropped. */
 BOOL APIENTRY SplQmClose(HSPL hspl);
 
 /* The name of the default queue, as CUPS chooses it (LPDEST, PRINTER, the user's
@@ -79,6 +88,13 @@ BOOL APIENTRY SplQmClose(HSPL hspl);
  * NERR_QNotFound when there is no default, NERR_BufTooSmall when it does not fit, or
  * NERR_SpoolerNotLoaded. */
 SPLERR APIENTRY SplQueryDefaultQueue(PSZ pszName, ULONG cbName);
+
+/* The calling thread's last failure of a spooler call, and clears it: the code (0 when
+ * none is recorded) and, in pszText (cbText bytes, NUL-terminated, may be null), one
+ * sentence for a user that names the queue or scheduler and says what went wrong:
+ * "queue 'q' does not exist on the default scheduler", "queue 'q': cannot reach
+ * host:631", "queue 'q': the scheduler stopped answering". */
+SPLERR APIENTRY SplQueryLastError(PSZ pszText, ULONG cbText);
 
 PM_END_DECLS
 

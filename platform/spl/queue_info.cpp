@@ -35,7 +35,10 @@ extern "C" SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName
   if (!pszQueueName || !pcbNeeded) return ERROR_INVALID_PARAMETER;
   if (ulLevel != 3) return ERROR_INVALID_LEVEL;
   auto dest = spl::parse_destination(pszQueueName, pszComputerName);
-  if (!dest) return NERR_QNotFound;
+  if (!dest) {
+    spl::set_error(NERR_QNotFound, std::string("'") + pszQueueName + "' is not a valid queue name");
+    return NERR_QNotFound;
+  }
   spl::Http http = spl::connect(*dest);
   if (!http) return NERR_SpoolerNotLoaded;
 
@@ -44,8 +47,8 @@ extern "C" SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName
                                        "printer-make-and-model", "queued-job-count"};
   ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 sizeof wanted / sizeof *wanted, nullptr, wanted);
-  spl::Ipp response = spl::send(http.get(), std::move(request), spl::queue_resource(*dest));
-  if (!response) return spl::last_error();
+  spl::Ipp response = spl::send(http.get(), std::move(request), *dest);
+  if (!response) return spl::error_code();
 
   const std::string strings[4] = {pszQueueName, text_attribute(response.get(), "printer-info"),
                                   text_attribute(response.get(), "printer-location"),
@@ -62,12 +65,20 @@ extern "C" SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName
 
 extern "C" SPLERR APIENTRY SplQueryDefaultQueue(PSZ pszName, ULONG cbName) {
   if (!pszName && cbName) return ERROR_INVALID_PARAMETER;
-  spl::Http http = spl::connect(spl::default_server());
+  const spl::Destination server = spl::default_server();
+  spl::Http http = spl::connect(server);
   if (!http) return NERR_SpoolerNotLoaded;
   const char *name = cupsGetDefault2(http.get());
-  if (!name) return spl::last_error();
-  if (!*name) return NERR_QNotFound;  // LPDEST or PRINTER set but empty
-  if (std::strlen(name) >= cbName) return NERR_BufTooSmall;
+  if (!name && httpError(http.get())) return spl::set_connection_error(http.get(), server);
+  // Also LPDEST or PRINTER set but empty.
+  if (!name || !*name) {
+    spl::set_error(NERR_QNotFound, "the default scheduler has no default queue");
+    return NERR_QNotFound;
+  }
+  if (std::strlen(name) >= cbName) {
+    spl::set_error(NERR_BufTooSmall, "the default queue's name is too long");
+    return NERR_BufTooSmall;
+  }
   std::strcpy(pszName, name);
   return 0;
 }

@@ -90,19 +90,20 @@ TEST_F(Spooler, EndDocGivesTheJobIdOfEachDocument) {
   EXPECT_TRUE(SplQmClose(hspl));
 }
 
-TEST_F(Spooler, ClosingWithADocumentOpenCancelsItsJob) {
+// A document that is not ended never becomes a job: nothing is queued or printed.
+TEST_F(Spooler, ClosingWithADocumentOpenLeavesNoJob) {
   write_file(private_cups::output_file(kOtherQueue), "before");
+  const size_t jobs_before = private_cups::all_jobs().size();
   HSPL hspl = open(kOtherQueue);
   ASSERT_NE(hspl, 0u);
   ASSERT_TRUE(SplQmStartDoc(hspl, "abandoned"));
-  ASSERT_TRUE(SplQmWrite(hspl, 4, "part"));
+  const std::string part(600 * 1024, 'p');  // more than is sent at once
+  ASSERT_TRUE(SplQmWrite(hspl, static_cast<LONG>(part.size()), part.data()));
   EXPECT_TRUE(SplQmClose(hspl));
   EXPECT_FALSE(SplQmWrite(hspl, 4, "more"));  // a closed handle is stale
 
   private_cups::wait_until_idle();
-  private_cups::Job last = private_cups::all_jobs().back();
-  EXPECT_EQ(last.title, "abandoned");
-  EXPECT_FALSE(last.completed);
+  EXPECT_EQ(private_cups::all_jobs().size(), jobs_before);
   EXPECT_EQ(read_file(private_cups::output_file(kOtherQueue)), "before");
 }
 
