@@ -1,74 +1,77 @@
 // Device names as streams: PRN and LPT1..LPT9 print raw through the spooler calls to
-// the default queue, NUL discards, anything else is a file.
+// the default queue, NUL discards, anything else is a file or special file. A stream
+// opened for writing keeps its destination's promise at fclose: the file is replaced
+// or the job ended only when every write succeeded; otherwise nothing of it stays.
 #include "dos/dosstream.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
-#include "spl/pmspl.h"
+#include "dos/internal/stream_sink.h"
 
 namespace {
 
-ssize_t job_write(void *cookie, const char *buf, size_t size) {
-  HSPL hspl = static_cast<HSPL>(reinterpret_cast<uintptr_t>(cookie));
-  for (size_t done = 0; done < size;) {
-    size_t chunk = std::min<size_t>(size - done, INT32_MAX);
-    if (!SplQmWrite(hspl, static_cast<LONG>(chunk), buf + done)) {
-      errno = EIO;
-      return -1;
-    }
-    done += chunk;
+struct Cookie {
+  std::unique_ptr<dos::StreamSink> sink;
+  FILE *stream = nullptr;
+  int error = 0;           // errno of the first failed write: the stream is then only dropped
+  bool abandoned = false;  // DosAbandonStream closes it
+};
+
+// The streams with a sink, so that DosAbandonStream can find theirs.
+std::mutex g_streams_mutex;
+std::unordered_map<FILE *, Cookie *> g_streams;
+
+ssize_t cookie_write(void *c, const char *buf, size_t size) {
+  auto *cookie = static_cast<Cookie *>(c);
+  if (cookie->abandoned) return static_cast<ssize_t>(size);  // the flush of a stream being dropped
+  if (cookie->error) {
+    errno = cookie->error;
+    return -1;
+  }
+  if (!cookie->sink->write(buf, size)) {
+    cookie->error = errno;
+    return -1;
   }
   return static_cast<ssize_t>(size);
 }
 
-// Ends the job; fclose fails when the job failed at any point.
-int job_close(void *cookie) {
-  HSPL hspl = static_cast<HSPL>(reinterpret_cast<uintptr_t>(cookie));
-  ULONG job_id = SplQmEndDoc(hspl);
-  SplQmClose(hspl);
-  if (job_id) return 0;
-  errno = EIO;
-  return EOF;
+int cookie_close(void *c) {
+  std::unique_ptr<Cookie> cookie(static_cast<Cookie *>(c));
+  {
+    std::lock_guard lock(g_streams_mutex);
+    g_streams.erase(cookie->stream);
+  }
+  if (cookie->abandoned || cookie->error) {
+    cookie->sink->abandon();
+    if (cookie->abandoned) return 0;
+    errno = cookie->error;
+    return EOF;
+  }
+  return cookie->sink->finish() ? 0 : EOF;
 }
 
-// Opens a raw job on the default queue as a write-only stream named after the device.
-FILE *open_printer(const char *device, const char *mode) {
-  if ((mode[0] != 'w' && mode[0] != 'a') || std::strchr(mode, '+')) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  char queue[256] = {0};
-  SPLERR err = SplQueryDefaultQueue(queue, sizeof queue);
-  if (err) {
-    errno = err == NERR_QNotFound ? ENODEV : EIO;
-    return nullptr;
-  }
-  DEVOPENSTRUC dop{};
-  dop.pszLogAddress = queue;
-  dop.pszDataType = "PM_Q_RAW";
-  HSPL hspl = SplQmOpen("*", 4, &dop);
-  if (!hspl) {
-    errno = EIO;
-    return nullptr;
-  }
-  if (!SplQmStartDoc(hspl, device)) {
-    SplQmClose(hspl);
-    errno = EIO;
-    return nullptr;
-  }
+FILE *stream_on(std::unique_ptr<dos::StreamSink> sink, const char *mode) {
+  if (!sink) return nullptr;
+  auto cookie = std::make_unique<Cookie>();
+  cookie->sink = std::move(sink);
   cookie_io_functions_t io{};
-  io.write = job_write;
-  io.close = job_close;
-  FILE *stream = fopencookie(reinterpret_cast<void *>(static_cast<uintptr_t>(hspl)), mode, io);
-  if (!stream) SplQmClose(hspl);  // cancels the started job
+  io.write = cookie_write;
+  io.close = cookie_close;
+  std::lock_guard lock(g_streams_mutex);
+  FILE *stream = fopencookie(cookie.get(), mode, io);
+  if (!stream) return nullptr;  // the sink's destructor drops what it opened
+  cookie->stream = stream;
+  g_streams.emplace(stream, cookie.release());
   return stream;
 }
+
+bool write_only(const char *mode) { return (mode[0] == 'w' || mode[0] == 'a') && !std::strchr(mode, '+'); }
 
 }  // namespace
 
@@ -90,10 +93,27 @@ extern "C" FILE *DosOpenStream(const char *name, const char *mode) {
   }
   switch (DosDeviceOf(name)) {
     case DOSDEV_PRINTER:
-      return open_printer(name, mode);
+      if (!write_only(mode)) {
+        errno = EINVAL;
+        return nullptr;
+      }
+      return stream_on(dos::open_printer_sink(name), mode);
     case DOSDEV_NUL:
       return std::fopen("/dev/null", mode);
     default:
-      return std::fopen(name, mode);
+      break;
   }
+  if (mode[0] == 'w' && write_only(mode)) return stream_on(dos::open_file_sink(name), mode);
+  return std::fopen(name, mode);
+}
+
+extern "C" int DosAbandonStream(FILE *stream) {
+  if (!stream) return 0;
+  {
+    std::lock_guard lock(g_streams_mutex);
+    auto it = g_streams.find(stream);
+    if (it != g_streams.end()) it->second->abandoned = true;
+  }
+  std::fclose(stream);
+  return 0;
 }
