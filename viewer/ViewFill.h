@@ -149,6 +149,9 @@ inline bool guess_final(const CodePageGuess &guess) { return guess.broken || gue
 // The print destination that the command line names; the print job reads it.
 extern int qflag;          // 1: outdev is a print queue; 0: a device or file
 extern char outdev[260];   // queue, device or file name; "PRN" when none is named
+// The destination named did not fit outdev, which holds its first 259 bytes: the
+// print job fails rather than reach the other name that those bytes make.
+extern bool outdev_too_long;
 extern char title[512];    // the title words, each followed by one space
 
 // Reads the destination and the title from the command line (Argc, Argv) and, when
@@ -174,7 +177,9 @@ void view_print(PGPFPARMS pGpfParms);
 
 // The print job thread: sends the report list to the destination (qflag, outdev,
 // title), one page break per separator and one print line per report line, then
-// shows message 10020, or 10021 when the destination cannot be opened.
+// shows message 10020 when the destination has the whole report, or 10021, with what
+// went wrong under its text, when anything failed (and then the destination keeps
+// nothing of the job).
 void view_print_sub(void *dummy);
 
 #endif

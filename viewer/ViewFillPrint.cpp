@@ -1,6 +1,10 @@
 // ViewFill's print job: a thread of its own reads the report list back, item by item,
 // and sends the report through the output channel to the destination that the
-// command line named, then tells the user how it went.
+// command line named, then tells the user how it went. A job that cannot deliver
+// every item, exactly, is reported as failed and leaves nothing at the destination.
+#include <cstdio>
+#include <string>
+
 #include "ViewFill.h"
 #include "ViewOut.h"
 #include "dos/thread.h"
@@ -25,28 +29,68 @@ void enable_commands(HWND hwnd) {
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
 }
 
+// The failure box, with what went wrong under its text; standard error gets the same.
+void show_failure(const char *detail) {
+  std::fprintf(stderr, "pelorin: Printing failed: %s\n", detail);
+  GpfSendMsgDetail(ID_MSG_PRINTFAILED, detail);
+}
+
 // Writes the first n items of the report list of client window hwnd through the open
 // channel. Counts and indexes are 32-bit: a report may have far more than 32,767 items.
-void print_items(HWND hwnd, LONG n) {
+// False when the channel failed, or when the list went away while it was read (the
+// viewer is ending): a query of a list that is gone reads as an empty item, so the
+// rest of the job would not be the report.
+bool print_items(HAB hab, HWND hwnd, LONG n) {
+  const HWND list = WinWindowFromID(hwnd, ID_REPORTLIST);
   char rawbuf[ITEM_BUFFER] = {};
   PrintWork work;  // for the whole job: its buffers are reused from item to item
   for (LONG i = 0; i < n; ++i) {
-    EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT, MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(rawbuf),
-                        VIEWFILL_MODULE, __LINE__);
+    const LONG length = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT,
+                                                       MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(rawbuf),
+                                                       VIEWFILL_MODULE, __LINE__));
     // The kind, not the text, tells a separator: a report line may draw the same rule.
     const int kind = static_cast<int>(LONGFROMMR(EMWinSendDlgItemMsg(
         hwnd, ID_REPORTLIST, LM_QUERYITEMHANDLE, MPFROMLONG(i), nullptr, VIEWFILL_MODULE, __LINE__)));
+    if (length == 0 && !WinIsWindow(hab, list)) return false;
     switch (assemble_print_line(work, rawbuf, kind)) {
       case PRINT_LINE:
-        out_string(work.line.c_str());
+        if (!out_string(work.line.c_str())) return false;
         break;
       case PRINT_PAGE:
-        out_page();
+        if (!out_page()) return false;
         break;
       case PRINT_WAIT:
         break;
     }
   }
+  // Also catches a list gone between the last item's two queries.
+  return WinIsWindow(hab, list);
+}
+
+// Prints the report list to the destination; 1 when every item arrived. On a failure
+// the user has been told why.
+void print_report(HAB hab, HWND hwnd, LONG n) {
+  if (outdev_too_long) {
+    show_failure("the destination's name is longer than 259 bytes");
+    return;
+  }
+  // A failed open takes nothing from the escape store, so a later job still
+  // restores every sequence.
+  if (!out_open(qflag, outdev, title)) {
+    show_failure(out_error());
+    return;
+  }
+  if (!print_items(hab, hwnd, n)) {
+    const std::string detail = *out_error() ? out_error() : "the report list could not be read to its end";
+    out_abort();
+    show_failure(detail.c_str());
+    return;
+  }
+  if (!out_close()) {
+    show_failure(out_error());
+    return;
+  }
+  GpfSendMsg(ID_MSG_PRINTED);
 }
 
 }  // namespace
@@ -57,7 +101,7 @@ void view_print(PGPFPARMS pGpfParms) {
   // Without a job nothing would enable the commands again.
   if (_beginthread(view_print_sub, nullptr, PRINT_STACK, nullptr) == -1) {
     out_hwnd = 0;
-    GpfSendMsg(ID_MSG_PRINTFAILED);
+    show_failure("the print job could not be started");
     enable_commands(pGpfParms->hwnd);
   }
 }
@@ -71,17 +115,7 @@ void view_print_sub(void *dummy) {
 
   const LONG n = LONGFROMMR(
       EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMCOUNT, nullptr, nullptr, VIEWFILL_MODULE, __LINE__));
-  if (n > 0) {
-    // A failed open takes nothing from the escape store, so a later job still
-    // restores every sequence.
-    if (out_open(qflag, outdev, title)) {
-      print_items(hwnd, n);
-      out_close();
-      GpfSendMsg(ID_MSG_PRINTED);
-    } else {
-      GpfSendMsg(ID_MSG_PRINTFAILED);
-    }
-  }
+  if (n > 0) print_report(hab, hwnd, n);
 
   enable_commands(hwnd);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);

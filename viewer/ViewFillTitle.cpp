@@ -11,6 +11,7 @@
 
 int qflag = 0;
 char outdev[260];
+bool outdev_too_long = false;
 char title[512];
 
 namespace {
@@ -30,6 +31,7 @@ void view_title(PGPFPARMS pGpfParms) {
   std::memset(title, 0, sizeof title);
   std::memset(outdev, 0, sizeof outdev);
   copy_cut(outdev, sizeof outdev, "PRN");
+  outdev_too_long = false;
   qflag = 0;
   PmPrintf("in view_title\n");
 
@@ -46,12 +48,12 @@ void view_title(PGPFPARMS pGpfParms) {
     switch (words_only ? '\0' : arg[0]) {
       case '/':
       case '-':
-        copy_cut(outdev, sizeof outdev, arg + 1);
+        outdev_too_long = copy_cut(outdev, sizeof outdev, arg + 1) < std::strlen(arg + 1);
         qflag = 0;
         break;
       case '@':
       case '+':
-        copy_cut(outdev, sizeof outdev, arg + 1);
+        outdev_too_long = copy_cut(outdev, sizeof outdev, arg + 1) < std::strlen(arg + 1);
         qflag = 1;
         break;
       default:

@@ -1,9 +1,13 @@
 // The output channel. One channel per process, used by the print job thread alone.
 #include "ViewOut.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "dos/dosstream.h"
 #include "printf/pmprintf.h"
@@ -11,10 +15,20 @@
 
 namespace {
 
+// Large enough that a queue or a disk sees a few hundred writes for a long report,
+// not two per line.
+constexpr size_t kBufferSize = 256 * 1024;
+
 int qflag = 0;         // mode of the channel opened last: non-zero for a queue
 HSPL hspl = 0;         // the open queue job
 FILE *fpr = nullptr;   // the open device or file
 char driver_name[256]; // driver of the queue looked up last
+
+std::unique_ptr<char[]> buffer;  // bytes not yet handed to the destination
+size_t used = 0;
+bool failed = false;     // a write or the open failed: the channel takes no more bytes
+std::string dest_name;   // the destination as the caller named it
+std::string error_text;  // what went wrong, once failed
 
 // The queue's driver name in driver_name, or null when the queue cannot be used.
 const char *qdriver(const char *qname) {
@@ -49,11 +63,89 @@ HSPL qopen(const char *qname, const char *driver, const char *title) {
   return handle;
 }
 
-// Ends the document and closes the queue; the job id, 0 when ending it failed.
+// Ends the document and closes the queue; the job id, 0 when ending it failed (the
+// document is then dropped).
 ULONG qclose() {
   ULONG job_id = SplQmEndDoc(hspl);
   SplQmClose(hspl);
   return job_id;
+}
+
+// A file system's or device's failure in a few words.
+std::string errno_words(int err) {
+  switch (err) {
+    case ENOSPC: return "disk full";
+    case EDQUOT: return "disk quota exceeded";
+    case EFBIG: return "file too large";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ENOENT: return "no such file or directory";
+    case ENOTDIR: return "a part of the path is not a directory";
+    case EISDIR: return "it is a directory";
+    case EROFS: return "read-only file system";
+    case ENXIO: return "nothing is reading from it";
+    case EPIPE: return "its reader went away";
+    case ENAMETOOLONG: return "name too long";
+    case EIO: return "input/output error";
+    default: return std::strerror(err);
+  }
+}
+
+// Notes the failure: the spooler's own words when it had a say (a queue, or a printer
+// device), else the file system's.
+void fail(const char *doing, int err) {
+  failed = true;
+  char text[512] = {0};
+  const bool spooler = SplQueryLastError(text, sizeof text) != 0;
+  if (qflag)
+    error_text = spooler ? text : "queue '" + dest_name + "' cannot be used";
+  else if (spooler)
+    error_text = dest_name + ": " + text;
+  else
+    error_text = std::string("cannot ") + doing + " '" + dest_name + "': " + errno_words(err);
+}
+
+void release() {
+  hspl = 0;
+  fpr = nullptr;
+  buffer.reset();
+  used = 0;
+}
+
+// Hands bytes to the destination.
+bool deliver(const char *data, size_t size) {
+  if (qflag) {
+    for (size_t done = 0; done < size;) {
+      const size_t chunk = std::min<size_t>(size - done, INT32_MAX);
+      if (!SplQmWrite(hspl, static_cast<LONG>(chunk), data + done)) {
+        fail("write to", EIO);
+        return false;
+      }
+      done += chunk;
+    }
+  } else if (std::fwrite(data, 1, size, fpr) != size) {
+    fail("write to", errno);
+    return false;
+  }
+  return true;
+}
+
+bool flush() {
+  const bool ok = used == 0 || deliver(buffer.get(), used);
+  used = 0;
+  return ok;
+}
+
+// Adds bytes to the buffer; what does not fit goes out first, a long run at once.
+int put(const char *data, size_t size) {
+  if (failed) return 0;
+  if (size > kBufferSize - used) {
+    if (!flush()) return 0;
+    if (size >= kBufferSize) return deliver(data, size);
+  }
+  std::memcpy(buffer.get() + used, data, size);
+  used += size;
+  return 1;
 }
 
 }  // namespace
@@ -63,40 +155,67 @@ int out_open(int use_queue, const char *name, const char *title) {
   hspl = 0;
   fpr = nullptr;
   qflag = use_queue;
+  failed = false;
+  error_text.clear();
+  dest_name = name;
+  SplQueryLastError(nullptr, 0);  // only this channel's failures count
   if (qflag) {
     const char *driver = qdriver(name);
-    if (!driver) return 0;
-    hspl = qopen(name, driver, title);
-    return hspl != 0;
-  }
-  fpr = DosOpenStream(name, "w");
-  return fpr != nullptr;
-}
-
-void out_string(const char *str) {
-  if (qflag) {
-    // An empty line writes 0 bytes here, which the spooler takes as nothing.
-    SplQmWrite(hspl, static_cast<LONG>(std::strlen(str)), str);
-    SplQmWrite(hspl, 2, "\r\n");
+    if (driver) hspl = qopen(name, driver, title);
+    if (!hspl) {
+      fail("open", EIO);
+      return 0;
+    }
   } else {
-    // Streams here have no text mode: the line end is written as CR LF outright.
-    std::fprintf(fpr, "%s\r\n", str);
+    fpr = DosOpenStream(name, "w");
+    if (!fpr) {
+      fail("open", errno);
+      return 0;
+    }
+    // The channel's own buffer is the only one: each of its writes reaches the
+    // destination at once, and fails there at once.
+    std::setvbuf(fpr, nullptr, _IONBF, 0);
   }
+  buffer = std::make_unique<char[]>(kBufferSize);
+  used = 0;
+  return 1;
 }
 
-void out_page() {
-  if (qflag)
-    SplQmWrite(hspl, 1, "\f");
-  else
-    std::fputc(12, fpr);
+int out_string(const char *str) {
+  return put(str, std::strlen(str)) && put("\r\n", 2);
 }
 
-void out_close() {
+int out_page() { return put("\f", 1); }
+
+int out_close() {
   PmPrintf("in out_close\n");
-  if (qflag)
-    qclose();
-  else if (fpr)
-    std::fclose(fpr);
-  hspl = 0;
-  fpr = nullptr;
+  bool ok = flush() && !failed;
+  if (qflag) {
+    if (!ok) {
+      SplQmClose(hspl);  // drops the document
+    } else if (!qclose()) {
+      fail("print to", EIO);
+      ok = false;
+    }
+  } else if (fpr) {
+    if (!ok) {
+      DosAbandonStream(fpr);
+    } else if (std::fclose(fpr) != 0) {
+      fail("write to", errno);
+      ok = false;
+    }
+  }
+  release();
+  return ok;
 }
+
+void out_abort() {
+  PmPrintf("in out_abort\n");
+  if (qflag)
+    SplQmClose(hspl);
+  else if (fpr)
+    DosAbandonStream(fpr);
+  release();
+}
+
+const char *out_error() { return error_text.c_str(); }

@@ -2,6 +2,9 @@
 // input through the reader thread and the list to the file's bytes; reprints, the
 // messages that the job shows, failures and a report of more than 32,767 items.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <optional>
 
 #include "print/print_job_cases.h"
 #include "print/print_job_window.h"
@@ -40,10 +43,15 @@ TEST_F(PrintJob, AnUnwritableFileShowsTheFailureAndALaterPrintStillRestoresEvery
   ScratchDir dir;
   const PrintJobCase sequences = print_job_cases()[1];
   read_report(sequences.report);
-  for (const std::string &bad : {dir.file("no/such/dir/report.prn"), dir.path(), std::string("")}) {
+  const std::pair<std::string, std::string> bad_ones[] = {
+      {dir.file("no/such/dir/report.prn"), "no such file or directory"},
+      {dir.path(), "it is a directory"},
+      {"", "no such file or directory"},
+  };
+  for (const auto &[bad, why] : bad_ones) {
     SCOPED_TRACE(bad);
     print(0, bad);
-    expect_shown(kPrintFailedMessage);
+    expect_failure("cannot open '" + bad + "': " + why);
   }
   print(0, dir.file("report.prn"));
   EXPECT_EQ(read_file(dir.file("report.prn")), sequences.printed);
@@ -63,6 +71,79 @@ TEST_F(PrintJob, AReportOfMoreThan32767ItemsPrintsCompletely) {
   print(0, dir.file("report.prn"));
   EXPECT_TRUE(same_bytes(read_file(dir.file("report.prn")), printed));
   expect_shown(kPrintedMessage);
+}
+
+// A report of about 850 KB, more than the channel sends at once.
+std::string large_report() {
+  std::string report;
+  for (int i = 0; i < 12000; ++i) report += "line " + std::to_string(i) + std::string(60, '.') + "\n";
+  return report;
+}
+
+// Files may grow to `bytes` while it lives (the file-size limit).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+// Destinations that fail part-way: the box says which and why, and the destination
+// keeps nothing of the job: an existing file its old content, a new file never
+// appears. (A limit on file sizes must not kill the viewer either.)
+TEST_F(PrintJob, AWriteFailurePartWayShowsWhyAndLeavesNoPartialFile) {
+  ScratchDir dir;
+  read_report(large_report());
+  struct Case {
+    const char *name;
+    std::string dest;
+    const char *old_content;  // null: a new file
+    rlim_t size_limit;        // 0: none
+    std::string why;
+  };
+  const Case cases[] = {
+      {"file size limit, new file", dir.file("new.prn"), nullptr, 64 * 1024, "file too large"},
+      {"file size limit, existing file", dir.file("old.prn"), "the old report\n", 64 * 1024, "file too large"},
+      {"device without room", "/dev/full", nullptr, 0, "disk full"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.old_content) write_file(c.dest, c.old_content);
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.size_limit) limit.emplace(c.size_limit);
+      print(0, c.dest);
+    }
+    expect_failure("cannot write to '" + c.dest + "': " + c.why);
+    if (c.old_content) {
+      EXPECT_EQ(read_file(c.dest), c.old_content);
+    } else if (c.dest != "/dev/full") {
+      EXPECT_FALSE(std::filesystem::exists(c.dest));
+    }
+  }
+  const auto left = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(left, 1) << "something besides the old file was left in the directory";
+}
+
+// A destination that does not fit the destination buffer is not cut to another name
+// that then gets the report: the job fails.
+TEST_F(PrintJob, ADestinationTooLongToKeepFailsInsteadOfPrintingElsewhere) {
+  ScratchDir dir;
+  const std::string sub = dir.file(std::string(100, 's'));
+  std::filesystem::create_directory(sub);
+  const std::string dest = sub + "/" + std::string(298 - sub.size(), 'r');
+  ASSERT_EQ(dest.size(), 299u);  // with its '-', a 300-byte argument
+  read_report(print_job_cases()[0].report);
+  print_as_commanded({"-" + dest, "Weekly"});
+  expect_failure("the destination's name is longer than 259 bytes");
+  EXPECT_TRUE(std::filesystem::is_empty(sub)) << "the report went to the name cut to 259 bytes";
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 // The print job end to end to the private scheduler: the report as one raw job of a
-// queue, "PRN" to the default queue, and queues or a scheduler that cannot be used.
+// queue, "PRN" to the default queue, queues or a scheduler that cannot be used, and a
+// scheduler that dies or stalls while the job's data arrive.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "print/print_job_cases.h"
 #include "print/print_job_window.h"
 #include "print/private_cups.h"
 #include "scratch_dir.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -55,21 +62,66 @@ TEST_F(PrintJobToQueue, AnUnknownQueueOrUnreachableSchedulerShowsTheFailureAndAL
   const size_t jobs_before = private_cups::all_jobs().size();
 
   print(1, "nosuchqueue");
-  expect_shown(kPrintFailedMessage);
+  expect_failure("queue 'nosuchqueue' does not exist on the default scheduler");
 
   // The job thread is new, so libcups reads CUPS_SERVER afresh there.
   const std::string own_server = getenv("CUPS_SERVER");
-  setenv("CUPS_SERVER", dir.file("nobody-listens.sock").c_str(), 1);
-  for (const char *dest : {kOtherQueue, "PRN"}) {
-    SCOPED_TRACE(dest);
-    print(dest == std::string("PRN") ? 0 : 1, dest);
-    expect_shown(kPrintFailedMessage);
-  }
+  const std::string nobody = dir.file("nobody-listens.sock");
+  setenv("CUPS_SERVER", nobody.c_str(), 1);
+  print(1, kOtherQueue);
+  expect_failure("queue 'raw2': cannot reach " + nobody);
+  print(0, "PRN");
+  expect_failure("PRN: cannot reach " + nobody);
   setenv("CUPS_SERVER", own_server.c_str(), 1);
   EXPECT_EQ(private_cups::all_jobs().size(), jobs_before);
 
   print(1, kOtherQueue);
   EXPECT_EQ(private_cups::printed_bytes(kOtherQueue), sequences.printed);
+}
+
+// The scheduler killed, or stopped for longer than the spooler waits, while the job's
+// data arrive: the job fails and says why, and the scheduler never makes a job of the
+// part that it got, not even once it runs again.
+TEST_F(PrintJobToQueue, ASchedulerKilledOrStalledPartWayFailsTheJobAndPrintsNothingOfIt) {
+  std::string report;
+  for (int i = 0; report.size() < (16u << 20); ++i) report += "line " + std::to_string(i) + std::string(70, '-') + "\n";
+  read_report(report, SourceKind::File);
+  struct Case {
+    const char *name;
+    int sig;
+    const char *why;
+  };
+  const Case cases[] = {
+      {"killed", SIGKILL, "the connection to the scheduler was lost"},
+      {"stalled", SIGSTOP, "the scheduler stopped answering"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    private_cups::OwnScheduler scheduler(dir.path());
+    ASSERT_TRUE(scheduler.started());
+    write_file(scheduler.output_file(kOtherQueue), "before");
+    std::atomic<bool> job_ended{false};
+    std::thread interrupter([&] {
+      Watchdog dog(std::chrono::seconds(60), "the job's data reaching the scheduler");
+      while (!scheduler.receiving()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      scheduler.signal(c.sig);
+      if (c.sig != SIGSTOP) return;
+      while (!job_ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      scheduler.signal(SIGCONT);
+    });
+    print(1, std::string(kOtherQueue) + "@" + scheduler.socket());
+    job_ended = true;
+    interrupter.join();
+    expect_failure("queue '" + std::string(kOtherQueue) + "' on " + scheduler.socket() + ": " + c.why);
+    if (c.sig == SIGSTOP) {
+      Watchdog dog(std::chrono::seconds(30), "the continued scheduler");
+      // It reads what was sent, then the end of the connection, and drops the request.
+      while (scheduler.receiving()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_TRUE(scheduler.jobs().empty());
+    }
+    EXPECT_EQ(read_file(scheduler.output_file(kOtherQueue)), "before");
+  }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "gpf/gpf.h"
-#include "intake/intake_sources.h"
 #include "pm/internal/core.h"
 #include "viewer/Pelorin.h"
 #include "viewer/ViewFill.h"
@@ -54,10 +53,10 @@ void PrintJob::TearDown() {
   PmTest::TearDown();
 }
 
-void PrintJob::read_report(const std::string &report) {
+void PrintJob::read_report(const std::string &report, SourceKind kind) {
   WinSendMsg(w.list, LM_DELETEALL, nullptr, nullptr);
   Watchdog dog(60s, "report reader");
-  StdinFrom in(open_source(SourceKind::Pipe, report));
+  StdinFrom in(open_source(kind, report));
   start_reader(w.client);
   serve_until_reader_ends(hab);
 }
@@ -68,18 +67,41 @@ void PrintJob::print(int use_queue, const std::string &dest) {
   qflag = use_queue;
   ASSERT_LT(dest.size(), sizeof outdev);
   std::strcpy(outdev, dest.c_str());
+  outdev_too_long = false;
   std::strcpy(title, "Print job test ");
+  run_job();
+}
+
+void PrintJob::print_as_commanded(const std::vector<std::string> &args) {
+  std::vector<std::string> words = args;
+  words.insert(words.begin(), "pelorin");
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Argc = static_cast<LONG>(words.size());
+  Argv = argv.data();
+  GPFPARMS parms = {};
+  parms.hwnd = w.client;
+  view_title(&parms);
+  Argc = 0;
+  Argv = nullptr;
+  run_job();
+}
+
+void PrintJob::run_job() {
   GpfMenuGray(w.client, ID_ACTIONPRINT, TRUE);
   GpfMenuGray(w.client, ID_ACTIONEXIT, TRUE);
   ASSERT_FALSE(enabled(ID_ACTIONPRINT));
   ASSERT_FALSE(enabled(ID_ACTIONEXIT));
   pm::clear_recordings();
 
-  Watchdog dog(60s, "print job to " + dest);
+  Watchdog dog(60s, std::string("print job to ") + outdev);
   GPFPARMS parms = {};
   parms.hwnd = w.client;
+  testing::internal::CaptureStderr();
   view_print(&parms);
   serve_until(hab, [] { return out_hwnd.load() == 0; });
+  job_stderr_ = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(enabled(ID_ACTIONPRINT));
   EXPECT_TRUE(enabled(ID_ACTIONEXIT));
 }
@@ -92,6 +114,18 @@ void PrintJob::expect_shown(const ShownMessage &message) {
   EXPECT_EQ(boxes[0].text, message.text);
   EXPECT_EQ(boxes[0].caption, kCaption);
   EXPECT_EQ(boxes[0].style, message.style);
+  if (message.id == ID_MSG_PRINTED) {
+    EXPECT_EQ(boxes[0].detail, "");
+  }
+}
+
+void PrintJob::expect_failure(const std::string &detail) {
+  expect_shown(kPrintFailedMessage);
+  const auto boxes = pm::recorded_message_boxes();
+  if (boxes.size() == 1) {
+    EXPECT_EQ(boxes[0].detail, detail);
+  }
+  EXPECT_NE(job_stderr_.find("pelorin: Printing failed: " + detail + "\n"), std::string::npos) << job_stderr_;
 }
 
 void PrintJob::expect_nothing_shown() {

@@ -6,7 +6,9 @@
 #define PELORIN_TESTS_PRINT_PRINT_JOB_WINDOW_H
 
 #include <string>
+#include <vector>
 
+#include "intake/intake_sources.h"
 #include "intake_window.h"
 #include "pmtest.h"
 
@@ -30,21 +32,30 @@ class PrintJob : public PmTest {
   void TearDown() override;
 
   // Reads `report` into the emptied list through the reader thread, with a pipe that
-  // holds the report as standard input.
-  void read_report(const std::string &report);
+  // holds the report (or, for a report larger than a pipe holds, a file) as standard
+  // input.
+  void read_report(const std::string &report, SourceKind kind = SourceKind::Pipe);
   LONG item_count();
 
   // Runs one print job to the destination as the Print command does (Print and Exit
   // disabled first) and returns when it has ended; fails unless it enabled both again.
   void print(int use_queue, const std::string &dest);
+  // The same, to the destination that the viewer's command line names.
+  void print_as_commanded(const std::vector<std::string> &args);
 
-  // What the last print job showed: exactly the message, with its alarm, or nothing.
+  // What the last print job showed: exactly the message, with its alarm and no detail;
+  // the failure message with this detail (also written to standard error); or nothing.
   void expect_shown(const ShownMessage &message);
+  void expect_failure(const std::string &detail);
   void expect_nothing_shown();
 
   bool enabled(USHORT id) { return menu_item_enabled(w.menu, id); }
 
   IntakeWindow w;
+
+ private:
+  void run_job();
+  std::string job_stderr_;  // what the last job wrote to standard error
 };
 
 #endif

@@ -47,7 +47,16 @@ class OwnScheduler {
 
   bool started() const { return started_; }
   std::string socket() const { return dir_ + "/sock"; }
+  // The file that receives the bytes of each completed job of the queue.
+  std::string output_file(const std::string &queue) const { return dir_ + "/out/" + queue; }
   void stop();
+
+  // Sends sig to the scheduler.
+  void signal(int sig) const;
+  // The scheduler is taking in the data of a request that is not complete yet.
+  bool receiving() const;
+  // Every job that it knows, in any state, oldest first.
+  std::vector<Job> jobs() const;
 
  private:
   std::string dir_;
