@@ -2,10 +2,13 @@
 // 70 bytes each, a form feed and two escape sequences every 60 lines) read through a
 // pipe into the headless report list, then printed by the print job thread to a file
 // and to a raw queue of a private CUPS scheduler, side by side with `lp -o raw` of the
-// same bytes to the same queue. Prints, per way, the seconds until everything was
-// sent and until the queue's job had completed, and the peak memory that printing
-// added (for lp: the lp process's own peak). Run as root, as the scheduler needs.
+// same bytes to the same queue, and `cat` of the same bytes to a file. Prints, per way,
+// the seconds until everything was sent and until the queue's job had completed, the
+// peak memory that printing added (for lp: the lp process's own peak), and the print
+// job's time against cat's and lp's. Run as root, as the scheduler needs.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +74,18 @@ Figures print_job(HAB hab, HWND client, int use_queue, const std::string &dest) 
   return f;
 }
 
+// cat of the file to another file, the way to beat for printing to a file.
+Figures cat_to_file(const std::string &file, const std::string &copy) {
+  Figures f;
+  const auto start = Clock::now();
+  const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bench::wait_for(bench::spawn({"cat", file}, fd));
+  close(fd);
+  f.sent = f.completed = seconds_since(start);
+  f.own_process = true;
+  return f;
+}
+
 // lp's peak memory comes from GNU time: a child's own rusage here would count this
 // process's memory, which the child had until it ran lp.
 Figures lp_raw(const std::string &file, const std::string &peak_file) {
@@ -121,16 +136,21 @@ int main() {
 
   const std::string file = scheduler.dir() + "/report.prn";
   const std::string queue_output = scheduler.output_file(kQueue);
+  const std::string copy = scheduler.dir() + "/copy.prn";
   for (int round = 1; round <= 2; ++round) {
     std::printf("-- round %d\n", round);
     const Figures to_file = print_job(hab, w.client, 0, file);
     show("print job to a file", to_file, std::filesystem::file_size(file));
+    const Figures by_cat = cat_to_file(file, copy);
+    show("cat of the same bytes", by_cat, std::filesystem::file_size(copy));
     const Figures to_queue = print_job(hab, w.client, 1, kQueue);
     show("print job to a raw queue", to_queue, std::filesystem::file_size(queue_output));
     const bool same = read_file(queue_output) == read_file(file);
     const Figures by_lp = lp_raw(file, scheduler.dir() + "/lp-peak");
     show("lp -o raw of the same bytes", by_lp, std::filesystem::file_size(queue_output));
     std::printf("queue got the file's bytes: %s\n", same ? "yes" : "NO");
+    std::printf("print job against them: to a file %.2f x cat, to a queue %.2f x lp -o raw\n",
+                to_file.completed / by_cat.completed, to_queue.completed / by_lp.completed);
   }
   std::printf("peak memory of the process (maxrss): %.1f MiB\n", [] {
     rusage ru{};

@@ -1,4 +1,4 @@
-// Sending a large report to a raw CUPS queue: the output channel's line-sized writes
+// Sending a large report to a raw CUPS queue: the output channel, fed line by line,
 // against `lp -o raw` of the same bytes, and the channel to a file for comparison.
 // Starts a private scheduler (scripts/cups-test-server) in a temporary directory and
 // prints, per way: seconds until the data was sent, seconds until the job completed,
@@ -51,7 +51,7 @@ void through_channel(const char *way, int use_queue, const std::string &dest,
     return;
   }
   for (const std::string &line : lines) out_string(line.c_str());
-  out_close();
+  if (!out_close()) std::printf("%s: FAILED: %s\n", way, out_error());
   double sent = seconds_since(start);
   if (use_queue) bench::PrivateScheduler::wait_until_idle();
   report(way, sent, seconds_since(start), std::filesystem::file_size(output));
@@ -72,7 +72,7 @@ int main() {
 
   std::string file = scheduler.dir() + "/report.prn";
   for (int round = 0; round < 2; ++round) {
-    through_channel("channel to a queue (line writes)", 1, kQueue, lines, queue_output);
+    through_channel("channel to a queue", 1, kQueue, lines, queue_output);
     through_channel("channel to a file", 0, file, lines, file);
     auto start = Clock::now();
     bench::run({"lp", "-d", kQueue, "-o", "raw", "-s", file});
