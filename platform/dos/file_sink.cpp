@@ -177,9 +177,11 @@ std::unique_ptr<StreamSink> open_replacing(const std::string &target, const stru
   if (existing && access(target.c_str(), W_OK) != 0) return nullptr;
   int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return open_in_place(target);
-  if (existing) {
-    fchmod(fd, existing->st_mode & 0777);
-    (void)!fchown(fd, existing->st_uid, existing->st_gid);  // may not be ours to give
+  // A file that belongs to someone else (a group's shared file, say) keeps its owner
+  // only when written in place.
+  if (existing && (fchown(fd, existing->st_uid, existing->st_gid) != 0 || fchmod(fd, existing->st_mode & 0777) != 0)) {
+    close(fd);
+    return open_in_place(target);
   }
   return std::make_unique<ReplacingSink>(fd, dir, target);
 }

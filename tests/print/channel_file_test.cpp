@@ -68,8 +68,8 @@ TEST(ChannelToDevice, NulDiscardsAndOtherNamesAreFiles) {
 }
 
 // A file is replaced only once the whole job is there, but what its users rely on
-// stays: its mode, a symbolic link to it, and other hard links to it (which see the
-// report too). A link to a file not there yet makes that file.
+// stays: its mode and owner, a symbolic link to it, and other hard links to it (which
+// see the report too). A link to a file not there yet makes that file.
 TEST(ChannelToFile, AReplacedFileKeepsItsModeAndLinks) {
   namespace fs = std::filesystem;
   ScratchDir dir;
@@ -82,9 +82,18 @@ TEST(ChannelToFile, AReplacedFileKeepsItsModeAndLinks) {
 
   write_file(dir.file("private.prn"), "old");
   chmod(dir.file("private.prn").c_str(), 0640);
+  const bool root = geteuid() == 0;  // only root can give a file away
+  if (root) {
+    ASSERT_EQ(chown(dir.file("private.prn").c_str(), 4321, 4321), 0);
+  }
   print_to(dir.file("private.prn"));
   EXPECT_EQ(read_file(dir.file("private.prn")), job.expected);
   EXPECT_EQ(fs::status(dir.file("private.prn")).permissions(), fs::perms(0640));
+  struct stat st {};
+  stat(dir.file("private.prn").c_str(), &st);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 4321u);
+  }
 
   write_file(dir.file("target.prn"), "old");
   fs::create_symlink("target.prn", dir.file("link.prn"));

@@ -30,8 +30,9 @@ class StreamSink {
 //    until the whole new content is there, and stays if anything fails or the
 //    process ends before. An existing file's mode and owner carry over. Where no
 //    such file can be made (the directory is not writable, the file system cannot,
-//    or the file has other hard links), the file is written in place and emptied
-//    again, or removed if it was new, when the writing fails or is abandoned.
+//    the file has other hard links, or its owner cannot be given to a new file), the
+//    file is written in place and emptied again, or removed if it was new, when the
+//    writing fails or is abandoned.
 std::unique_ptr<StreamSink> open_file_sink(const char *name);
 
 // A raw print job to the default queue, named after the device; null with errno set
