@@ -40,10 +40,16 @@ void show_failure(const char *detail) {
 // False when the channel failed, or when the list went away while it was read (the
 // viewer is ending): a query of a list that is gone reads as an empty item, so the
 // rest of the job would not be the report.
+//
+// After a failure of the channel the rest of the list is still read, without writing:
+// each marker printed moves the escape store on by one entry, and only a pass over
+// the whole list brings it round to where it was, so that a later print restores
+// every sequence.
 bool print_items(HAB hab, HWND hwnd, LONG n) {
   const HWND list = WinWindowFromID(hwnd, ID_REPORTLIST);
   char rawbuf[ITEM_BUFFER] = {};
   PrintWork work;  // for the whole job: its buffers are reused from item to item
+  bool written = true;
   for (LONG i = 0; i < n; ++i) {
     const LONG length = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT,
                                                        MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(rawbuf),
@@ -54,17 +60,17 @@ bool print_items(HAB hab, HWND hwnd, LONG n) {
     if (length == 0 && !WinIsWindow(hab, list)) return false;
     switch (assemble_print_line(work, rawbuf, kind)) {
       case PRINT_LINE:
-        if (!out_string(work.line.c_str())) return false;
+        written = written && out_string(work.line.c_str());
         break;
       case PRINT_PAGE:
-        if (!out_page()) return false;
+        written = written && out_page();
         break;
       case PRINT_WAIT:
         break;
     }
   }
   // Also catches a list gone between the last item's two queries.
-  return WinIsWindow(hab, list);
+  return written && WinIsWindow(hab, list);
 }
 
 // Prints the report list to the destination; 1 when every item arrived. On a failure

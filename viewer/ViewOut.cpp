@@ -123,7 +123,9 @@ bool deliver(const char *data, size_t size) {
       }
       done += chunk;
     }
-  } else if (std::fwrite(data, 1, size, fpr) != size) {
+  } else if (std::fwrite(data, 1, size, fpr) != size || std::ferror(fpr)) {
+    // An unbuffered stream on a cookie counts the bytes as written even when the
+    // write failed; only its error flag tells.
     fail("write to", errno);
     return false;
   }

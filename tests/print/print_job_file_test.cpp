@@ -73,10 +73,15 @@ TEST_F(PrintJob, AReportOfMoreThan32767ItemsPrintsCompletely) {
   expect_shown(kPrintedMessage);
 }
 
-// A report of about 850 KB, more than the channel sends at once.
-std::string large_report() {
+// A report of about 850 KB, more than the channel sends at once, with a sequence of
+// its own on every line; and what printing it delivers.
+std::string large_report(std::string *printed = nullptr) {
   std::string report;
-  for (int i = 0; i < 12000; ++i) report += "line " + std::to_string(i) + std::string(60, '.') + "\n";
+  for (int i = 0; i < 12000; ++i) {
+    const std::string line = "\x1b(s" + std::to_string(i) + "B" + std::string(60, '.');
+    report += line + "\n";
+    if (printed) *printed += line + "\r\n";
+  }
   return report;
 }
 
@@ -97,10 +102,12 @@ class FileSizeLimit {
 
 // Destinations that fail part-way: the box says which and why, and the destination
 // keeps nothing of the job: an existing file its old content, a new file never
-// appears. (A limit on file sizes must not kill the viewer either.)
+// appears. (A limit on file sizes must not kill the viewer either.) A later print
+// still restores every sequence in its place.
 TEST_F(PrintJob, AWriteFailurePartWayShowsWhyAndLeavesNoPartialFile) {
   ScratchDir dir;
-  read_report(large_report());
+  std::string printed;
+  read_report(large_report(&printed));
   struct Case {
     const char *name;
     std::string dest;
@@ -130,6 +137,11 @@ TEST_F(PrintJob, AWriteFailurePartWayShowsWhyAndLeavesNoPartialFile) {
   }
   const auto left = std::distance(std::filesystem::directory_iterator(dir.path()), {});
   EXPECT_EQ(left, 1) << "something besides the old file was left in the directory";
+
+  ScratchDir good;
+  print(0, good.file("report.prn"));
+  expect_shown(kPrintedMessage);
+  EXPECT_TRUE(same_bytes(read_file(good.file("report.prn")), printed));
 }
 
 // A destination that does not fit the destination buffer is not cut to another name
