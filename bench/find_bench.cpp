@@ -2,8 +2,9 @@
 // 1,000,000 lines (60 to a page, "Subtotal" on every page, a word that occurs once on
 // the last line) read through a pipe by the real viewer. Prints the time from Enter
 // in the find bar to the last line selected, the time per step through 100 matches
-// (Ctrl+G), and how long posted messages waited in the window's queue while the long
-// search ran (a second thread posts a probe every 5 ms).
+// (Ctrl+G), how long posted messages waited in the window's queue while the searches
+// ran (a second thread posts a probe every 5 ms), and the time to make the text of
+// all lines for the clipboard.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "gpf/gpfapp.h"
 #include "viewer/Pelorin.h"
 #include "viewer/ViewFill.h"
+#include "viewer/ViewCopy.h"
 #include "viewer/ViewFind.h"
 
 namespace {
@@ -139,6 +141,13 @@ int main(int argc, char *argv[]) {
   stop = true;
   prober.join();
 
+  // Copying every line (Ctrl+A, Ctrl+C's text).
+  HWND list = WinWindowFromID(hwndMainWindow, ID_REPORTLIST);
+  WinSendMsg(list, WM_CHAR, MPFROMSH2CH(KC_CHAR | KC_CTRL, 1, 0), MPFROM2SHORT('a', 0));
+  Clock::time_point copy_start = Clock::now();
+  size_t copied = copy_text(list).size();
+  double copy_ms = ms_since(copy_start);
+
   std::sort(waits.begin(), waits.end());
   auto pct = [&](double p) { return waits.empty() ? 0.0 : waits[static_cast<size_t>(p * (waits.size() - 1))]; };
   std::printf("  typed word to the last line selected: %.1f ms\n", typed_ms);
@@ -149,5 +158,6 @@ int main(int argc, char *argv[]) {
   std::printf("  posted messages waited while the searches ran: median %.2f ms, 99%% %.2f ms, max %.2f ms "
               "(%zu probes)\n",
               pct(0.5), pct(0.99), pct(1.0), waits.size());
+  std::printf("  the text of all lines for the clipboard: %.0f ms, %zu bytes\n", copy_ms, copied);
   return 0;
 }

@@ -44,9 +44,9 @@ const DLGTITEM kFindBarItems[] = {
     {0, WC_BUTTON, ID_FINDNEXT, "~Next", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 0, 142, 1, 36, 12,
      nullptr, 0},
     {0, WC_BUTTON, ID_FINDPREV, "P~revious", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 180, 1, 40, 12, nullptr, 0},
-    {0, WC_BUTTON, ID_FINDCASE, "~Match case", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 224, 2, 56, 10, nullptr,
+    {0, WC_BUTTON, ID_FINDCASE, "~Match case", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 224, 2, 70, 10, nullptr,
      0},
-    {0, WC_STATIC, ID_FINDNOTE, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 0, 282, 2, 160, 10, nullptr, 0},
+    {0, WC_STATIC, ID_FINDNOTE, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 0, 296, 2, 160, 10, nullptr, 0},
 };
 const DLGTEMPLATE kFindBar = {7, kFindBarItems};
 

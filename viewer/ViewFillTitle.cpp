@@ -17,9 +17,12 @@ char title[512];
 namespace {
 
 // Copies src to dst, cut to cap - 1 bytes, and a NUL behind it. Returns the bytes
-// copied.
+// copied. A cut never leaves half of a UTF-8 character behind: titles are shown as
+// the locale's text.
 size_t copy_cut(char *dst, size_t cap, std::string_view src) {
-  const size_t n = std::min(src.size(), cap - 1);
+  size_t n = std::min(src.size(), cap - 1);
+  if (n < src.size())
+    while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) --n;
   std::memcpy(dst, src.data(), n);
   dst[n] = '\0';
   return n;

@@ -20,7 +20,7 @@ namespace {
 constexpr ULONG UM_FINDRESULT = WM_USER + 1;
 constexpr ULONG UM_FINDPROGRESS = WM_USER + 2;
 constexpr LONG kSlice = 1 << 16;                // items per LM_SEARCHRANGE
-constexpr auto kQuiet = std::chrono::milliseconds(50);     // no progress note for a quick search
+constexpr auto kQuiet = std::chrono::milliseconds(33);     // a search within a frame says nothing of its progress
 constexpr auto kProgressEvery = std::chrono::milliseconds(100);
 constexpr unsigned kSearchStack = 65536;
 

@@ -89,6 +89,26 @@ class Titles : public PmTest {
   }
 };
 
+// A title is shown as the locale's UTF-8 text: where the task list's 63 bytes end
+// inside a character, the whole character is left out.
+TEST_F(Titles, CutsNeverSplitAUtf8Character) {
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Report Preview", 0, 0, 0, 600, 400, 0, HWND_TOP,
+                               ID_MAINWINDOW, nullptr, nullptr);
+  HWND client = make_window(frame, FID_CLIENT, frame);
+  const std::string word = std::string(62, 'w') + "\xC3\xA9t\xC3\xA9";  // the first é spans bytes 63 and 64
+  run_view_title(client, {"pelorin", word});
+  EXPECT_EQ(frame_text(frame), word + " ");
+  bool found = false;
+  for (const SWENTRY &e : switch_list())
+    if (e.swctl.hwnd == frame) {
+      found = true;
+      EXPECT_EQ(std::string(e.swctl.szSwtitle), std::string(62, 'w'));
+      WinRemoveSwitchEntry(e.hswitch);
+    }
+  EXPECT_TRUE(found);
+  WinDestroyWindow(frame);
+}
+
 TEST_F(Titles, CommandLineGivesDestinationTitleBarAndTaskListEntry) {
   for (const TitleCase &c : title_cases()) {
     SCOPED_TRACE(c.name);
