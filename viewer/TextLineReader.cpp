@@ -103,3 +103,5 @@ bool line_reader_next(std::string_view &line) {
   start = scanned = end;
   return true;
 }
+
+bool line_reader_drained() { return start >= end || memchr(buf.data() + start, '\n', end - start) == nullptr; }

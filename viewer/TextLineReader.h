@@ -20,4 +20,8 @@ void line_reader_open(int fd);
 // the end of the input. `line` stays valid until the next call.
 bool line_reader_next(std::string_view &line);
 
+// True when no whole line waits in the reader's buffer: the next line_reader_next
+// reads, and may wait for the writer.
+bool line_reader_drained();
+
 #endif

@@ -18,7 +18,7 @@ std::atomic<HWND> in_hwnd{0};
 namespace {
 
 constexpr unsigned READER_STACK = 32768;
-// How often at most the main window hears that the report grew.
+// How often at most the main window hears that the report grew while it streams in.
 constexpr auto GROWTH_NOTE_INTERVAL = std::chrono::milliseconds(100);
 
 void note(HWND hwnd, USHORT what, LONG value) {
@@ -64,7 +64,8 @@ void view_fill_sub(void *dummy) {
       const ULONG cp = guess_code_page(guess, line);
       if (cp != code_page) note(hwnd, SN_CODEPAGE, static_cast<LONG>(code_page = cp));
     }
-    if (auto now = std::chrono::steady_clock::now(); now - last_note >= GROWTH_NOTE_INTERVAL) {
+    // Also before the reader may wait for more: what arrived shows at once.
+    if (auto now = std::chrono::steady_clock::now(); now - last_note >= GROWTH_NOTE_INTERVAL || line_reader_drained()) {
       last_note = now;
       note(hwnd, SN_GROWN, 0);
     }

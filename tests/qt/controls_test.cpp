@@ -129,6 +129,9 @@ TEST_F(QtControls, ItemsShowInTheirCodePageWithMarkersHiddenOrShown) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(pm::qt::item_text(c.bytes, c.look, c.texts).toStdString(), c.shows) << c.shows;
+  // Window texts are UTF-8, and a tab stays a tab (it sets off a menu item's key).
+  EXPECT_EQ(pm::qt::window_text("~Find\xE2\x80\xA6\tCtrl+F").toStdString(), "~Find…\tCtrl+F");
+  EXPECT_EQ(pm::qt::window_text("Gr\xFC\xDF").toStdString(), "Grⁿ▀");  // not UTF-8: code page 437
 }
 
 TEST_F(QtControls, AMarkerTakesNoColumnUnlessSequencesAreShown) {

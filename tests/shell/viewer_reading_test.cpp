@@ -106,7 +106,9 @@ TEST_F(ReadingTest, FindWorksWhileTheReportArrives) {
   wait_until([&] { return item_count() == 3; }, "three lines");
   type("third");
   EXPECT_EQ(first_selected(), 2);
-  EXPECT_NE(status().find("reading\xE2\x80\xA6"), std::string::npos) << status();
+  // The report is still open: the status line shows every line that arrived.
+  wait_until([&] { return status().rfind("Page 1 of 1 \xC2\xB7 Line 3 of 3 \xC2\xB7 reading\xE2\x80\xA6", 0) == 0; },
+             "the status line with the third line");
 }
 
 TEST_F(ReadingTest, StatusLineAndGoingToPagesAndLines) {
