@@ -2,12 +2,14 @@
 // widgets, list inserts from another thread and replaced item texts reach the view
 // (whose model is checked by Qt's model tester throughout), menu graying from another
 // thread reaches the menu bar, message boxes asked from a worker are shown and
-// answered and closed by a shutdown signal, keys become accelerator commands,
-// resizing reaches the core.
+// answered and closed by a shutdown signal, a file dialog offers the proposed file and
+// gives back the chosen one, keys become accelerator commands, resizing reaches the core.
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,10 +25,12 @@
 #include "gpf/gpf.h"
 #include "pm/internal/core.h"
 #include "pm/pmres.h"
+#include "pm/pmstddlg.h"
 #include "pm/qt/cp437.h"
 #include "pm/qt/qtdriver.h"
 #include "pmtest.h"
 #include "qt_pump.h"
+#include "scratch_dir.h"
 
 using namespace std::chrono_literals;
 
@@ -202,6 +206,51 @@ class ShutdownWithABoxOpen : public QtDriverTest {
 
 TEST_F(ShutdownWithABoxOpen, SigtermWithABoxOfAWorker) { run(SIGTERM, true); }
 TEST_F(ShutdownWithABoxOpen, SighupWithABoxOfTheDisplayThread) { run(SIGHUP, false); }
+
+TEST_F(QtDriverTest, FileDialogOffersTheProposedFileAndGivesBackTheChosenOne) {
+  Watchdog wd(60s);
+  ScratchDir dir;
+  struct Case {
+    const char *typed;  // null: Cancel
+    LONG reply;
+    std::string chosen;
+  } cases[] = {
+      {"chosen", DID_OK, dir.file("chosen.pdf")},  // the type's extension is added
+      {"kept.txt", DID_OK, dir.file("kept.txt")},
+      {nullptr, DID_CANCEL, dir.file("report.pdf")},
+  };
+  for (const Case &c : cases) {
+    QString title, offered;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      offered = dialog->selectedFiles().value(0);
+      if (!c.typed) {
+        dialog->reject();
+        return;
+      }
+      // Typed into the name field, as a user does; the Save button then accepts it.
+      auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(c.typed);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    user.start(20);
+    FILEDLG fd{};
+    fd.cbSize = sizeof fd;
+    fd.fl = FDS_SAVEAS_DIALOG | FDS_CENTER;
+    fd.pszTitle = const_cast<PSZ>("Save as PDF");
+    fd.pszIType = const_cast<PSZ>("PDF documents (*.pdf)");
+    std::snprintf(fd.szFullFile, sizeof fd.szFullFile, "%s", dir.file("report.pdf").c_str());
+    EXPECT_TRUE(WinFileDlg(HWND_DESKTOP, frame, &fd));
+    EXPECT_EQ(fd.lReturn, c.reply);
+    EXPECT_EQ(fd.szFullFile, c.chosen);
+    EXPECT_EQ(title, "Save as PDF");
+    EXPECT_EQ(offered.toStdString(), dir.file("report.pdf"));
+  }
+}
 
 TEST_F(QtDriverTest, KeysBecomeAcceleratorCommandsAndTheCloseBoxAsksTheProgram) {
   QTest::keyClick(view(), Qt::Key_F3);

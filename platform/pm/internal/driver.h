@@ -42,6 +42,17 @@ struct MessageBoxRequest {
   std::string detail;  // UTF-8 (it names files and queues), shown under the text; empty for none
 };
 
+// A file dialog (WinFileDlg). Texts and paths are UTF-8; file is the proposed path
+// going in and the chosen absolute path coming out.
+struct FileDialogRequest {
+  HWND owner;
+  bool save;              // a save dialog: the file need not exist
+  std::string title;      // empty: the system's
+  std::string ok_button;  // empty: the system's
+  std::string type;       // "Name (*.ext)"; empty: any file
+  std::string file;
+};
+
 // A help panel as the help window shows it. Texts are UTF-8; text keeps the help
 // file's lines ('\n' between them, a blank line between paragraphs).
 struct HelpPanel {
@@ -103,6 +114,11 @@ class Driver {
   // help_show. help_hide: the instance ends; close its window if open.
   virtual void help_show(const HelpPanel &) {}
   virtual void help_hide(HWND /*instance*/) {}
+
+  // Shows a modal file dialog over the owner's window; true when the user chose a
+  // file (request.file). The default driver accepts the proposed file, made absolute,
+  // as a user pressing Enter would.
+  virtual bool file_dialog(FileDialogRequest &request);
 
   // Painting. The display repaints its windows itself (invalidate asks it to); a
   // WM_PAINT that it sends while painting gets its presentation space here.

@@ -17,6 +17,7 @@
 
 #include "displaytext.h"
 #include "display_check.h"
+#include "filedialog.h"
 #include "helpwindow.h"
 #include "listmodel.h"
 #include "look.h"
@@ -524,6 +525,8 @@ bool QtDriver::clipboard_text(std::string &text) {
   text = t.toUtf8().toStdString();
   return true;
 }
+
+bool QtDriver::file_dialog(FileDialogRequest &r) { return show_file_dialog(r, widget_of(r.owner)); }
 
 void QtDriver::help_show(const HelpPanel &panel) {
   auto &w = help_windows_[panel.instance];

@@ -56,6 +56,7 @@ class QtDriver final : public Driver, public QObject {
   void pointer_changed(HPOINTER) override;
   void help_show(const HelpPanel &panel) override;
   void help_hide(HWND instance) override;
+  bool file_dialog(FileDialogRequest &request) override;
   void invalidate(HWND) override;
   HPS begin_paint(HWND, RECTL *) override;
   void end_paint(HPS) override;
