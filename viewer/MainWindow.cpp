@@ -6,6 +6,7 @@
 #include "viewer/ViewFill.h"
 #include "viewer/ViewFind.h"
 #include "viewer/ViewLook.h"
+#include "viewer/ViewPdf.h"
 #include "viewer/ViewStatus.h"
 
 // Called with the command marked as taken; a command without an action is not.
@@ -48,6 +49,9 @@ VOID CommandMainWindow(PGPFPARMS p) {
       if (p->msg == WM_COMMAND) find_cancel();
       else p->Flag &= ~GPF_FLAG_TAKEN;
       break;
+    case ID_ACTIONPDF:
+      ActionActionPdf(p);
+      break;
     default:
       p->Flag &= ~GPF_FLAG_TAKEN;
       break;
@@ -63,7 +67,23 @@ VOID ActionActionPrint(PGPFPARMS p) {
   if (p->Notify != 0) return;
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPRINT, TRUE);
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONEXIT, TRUE);
+  GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPDF, TRUE);
   view_print(p);
+}
+
+// The commands are disabled before the file dialog, so that a second press queued
+// behind this one is dropped; view_pdf enables them again when no job starts, or the
+// job does when it ends.
+VOID ActionActionPdf(PGPFPARMS p) {
+  if (p->Notify != 0) return;
+  gray_job_commands(hwndFrameMainWindow, TRUE);
+  view_pdf(p);
+}
+
+void gray_job_commands(HWND hwnd, BOOL fGray) {
+  GpfMenuGray(hwnd, ID_ACTIONPRINT, fGray);
+  GpfMenuGray(hwnd, ID_ACTIONPDF, fGray);
+  GpfMenuGray(hwnd, ID_ACTIONEXIT, fGray);
 }
 
 // Selected lines stay selected, to be copied; the status line follows the cursor and

@@ -64,6 +64,11 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_ACTIONKEYSHELP 10061
 #define ID_ACTIONHELP 10062
 
+// Saving the report as a PDF document.
+#define ID_ACTIONPDF 10080     // "~Save as PDF…"
+#define ID_MSG_PDFSAVED 10081  // "The report is saved as a PDF document."
+#define ID_MSG_PDFFAILED 10082
+
 // ---- the viewer as the shared shell runs it (PelorinState.cpp) -------------------
 extern const GPFAPPLICATION PelorinApplication;
 
@@ -71,10 +76,15 @@ extern const GPFAPPLICATION PelorinApplication;
 VOID CommandMainWindow(PGPFPARMS pGpfParms);
 VOID ActionActionExit(PGPFPARMS pGpfParms);
 VOID ActionActionPrint(PGPFPARMS pGpfParms);
+VOID ActionActionPdf(PGPFPARMS pGpfParms);
 VOID ActionListBox(PGPFPARMS pGpfParms);
 VOID ActionStatusLine(PGPFPARMS pGpfParms);
 VOID ActionReading(PGPFPARMS pGpfParms);
 VOID WmInitWndMainWindow(PGPFPARMS pGpfParms);
 VOID WmDestroyMainWindow(PGPFPARMS pGpfParms);
+
+// Disables (fGray TRUE) or enables the commands that must wait while a job reads the
+// report list: Print, Save as PDF and Exit. Any thread.
+void gray_job_commands(HWND hwnd, BOOL fGray);
 
 #endif

@@ -101,11 +101,12 @@ const MENUTEMPLATE kHelpMenu = {2, kHelpItems};
 const MENUTITEM kActionBarItems[] = {
     {ID_ACTIONEXIT, "E~xit", MIS_TEXT, 0, nullptr},
     {ID_ACTIONPRINT, "~Print", MIS_TEXT, MIA_DISABLED, nullptr},  // until the report has been read
+    {ID_ACTIONPDF, "~Save as PDF\xE2\x80\xA6", MIS_TEXT, MIA_DISABLED, nullptr},  // as Print
     {ID_MENUEDIT, "~Edit", MIS_TEXT | MIS_SUBMENU, 0, &kEditMenu},
     {ID_MENUVIEW, "~View", MIS_TEXT | MIS_SUBMENU, 0, &kViewMenu},
     {ID_MENUHELP, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &kHelpMenu},
 };
-const MENUTEMPLATE kActionBar = {5, kActionBarItems};
+const MENUTEMPLATE kActionBar = {6, kActionBarItems};
 
 // F3 is Exit, as it always was; the reading keys take Ctrl with a letter.
 const ACCEL kAccelerators[] = {
@@ -132,8 +133,10 @@ const STRINGTITEM kMessages[] = {
     {ID_MSG_PRINTED, "01:16432 Printing is complete."},
     {ID_MSG_PRINTFAILED,
      "02:16448 Printing failed. Verify that the print destination (device, file or queue) was correctly specified."},
+    {ID_MSG_PDFSAVED, "01:16432 The report is saved as a PDF document."},
+    {ID_MSG_PDFFAILED, "02:16448 The report could not be saved as a PDF document."},
 };
-const STRINGTEMPLATE kStringTable = {2, kMessages};
+const STRINGTEMPLATE kStringTable = {4, kMessages};
 
 // ---- help table and subtable 10000 -----------------------------------------------
 const HELPTITEM kHelpTableItems[] = {
@@ -141,8 +144,10 @@ const HELPTITEM kHelpTableItems[] = {
     {ID_MAINWINDOW, ID_HELPTABLE, ID_HELPTABLE},
     {ID_MSG_PRINTED, ID_HELPTABLE, ID_HELPTABLE},
     {ID_MSG_PRINTFAILED, ID_HELPTABLE, ID_HELPTABLE},
+    {ID_MSG_PDFSAVED, ID_HELPTABLE, ID_HELPTABLE},
+    {ID_MSG_PDFFAILED, ID_HELPTABLE, ID_HELPTABLE},
 };
-const HELPTTEMPLATE kHelpTable = {4, kHelpTableItems};
+const HELPTTEMPLATE kHelpTable = {6, kHelpTableItems};
 
 const HELPSUBTITEM kHelpSubTableItems[] = {
     {ID_HELPTABLE, ID_HELPTABLE},

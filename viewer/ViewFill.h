@@ -87,10 +87,21 @@ enum PrintStep {
   PRINT_PAGE,  // write a page break
 };
 
+// Joins the items read back from the list into whole display lines again.
+struct LineJoin {
+  std::string pending;  // continued pieces waiting for the rest of their line
+  bool given = false;   // pending holds the line that the last call gave out
+};
+
+// Takes the next item read back from the list, with its kind: PRINT_LINE with `line`
+// the whole display line (valid until the next call), PRINT_PAGE for a separator,
+// PRINT_WAIT for a continued piece.
+PrintStep join_display_line(LineJoin &join, std::string_view item, int kind, std::string_view &line);
+
 // The print thread's working state, kept across items.
 struct PrintWork {
-  std::string pending;  // continued pieces waiting for the rest of their line
-  std::string line;     // the print line, once PRINT_LINE was returned
+  LineJoin join;     // continued pieces waiting for the rest of their line
+  std::string line;  // the print line, once PRINT_LINE was returned
 };
 
 // Takes the next item read back from the list, with its kind, and tells what to

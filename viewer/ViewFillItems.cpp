@@ -1,6 +1,6 @@
 // ViewFill's mapping between report lines and list items: the reader side splits a
 // line into items (text, separator, pieces of a long line), the print side joins
-// the items read back into print lines again.
+// the items read back into display lines, and those into print lines, again.
 #include <algorithm>
 
 #include "ViewFill.h"
@@ -55,18 +55,29 @@ const std::vector<ListItem> &split_line(FillWork &work, std::string_view line) {
   return work.items;
 }
 
-PrintStep assemble_print_line(PrintWork &work, std::string_view item, int kind) {
+PrintStep join_display_line(LineJoin &join, std::string_view item, int kind, std::string_view &line) {
+  if (join.given) {
+    join.pending.clear();
+    join.given = false;
+  }
   if (kind == ITEM_SEPARATOR) return PRINT_PAGE;
   if (kind == ITEM_CONTINUED) {
-    work.pending.append(item);
+    join.pending.append(item);
     return PRINT_WAIT;
   }
-  if (work.pending.empty()) {
-    absorb(work.line, item);
+  if (join.pending.empty()) {
+    line = item;
   } else {
-    work.pending.append(item);
-    absorb(work.line, work.pending);
-    work.pending.clear();
+    join.pending.append(item);
+    line = join.pending;
+    join.given = true;
   }
   return PRINT_LINE;
+}
+
+PrintStep assemble_print_line(PrintWork &work, std::string_view item, int kind) {
+  std::string_view display;
+  const PrintStep step = join_display_line(work.join, item, kind, display);
+  if (step == PRINT_LINE) absorb(work.line, display);
+  return step;
 }

@@ -27,6 +27,7 @@ constexpr LONG ITEM_BUFFER = ITEM_MAX + 1;
 void enable_commands(HWND hwnd) {
   GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
+  GpfMenuGray(hwnd, ID_ACTIONPDF, FALSE);
 }
 
 // The failure box, with what went wrong under its text; standard error gets the same.

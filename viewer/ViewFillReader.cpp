@@ -74,6 +74,7 @@ void view_fill_sub(void *dummy) {
   // The report is complete and the escape store full: printing may start.
   GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
+  GpfMenuGray(hwnd, ID_ACTIONPDF, FALSE);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);
   // The anchor block outlives its thread here unless it is released.
   WinTerminate(hab);

@@ -1,7 +1,7 @@
 /* PDF documents of text pages. Each page is a list of lines set in one monospace font
  * that has the box-drawing characters, sized once per document so that its widest line
- * and its longest page fit the paper; a longer page goes on over further sheets, a
- * wider line over further rows. The text stays text: it can be selected and searched.
+ * and its longest page fit the paper, within limits; a longer page goes on over
+ * further sheets, a wider line over further rows. The text stays text: it can be selected and searched.
  *
  * A document is written to a temporary file beside its destination and renamed into
  * place only when it is closed complete, so a failure at any point (a full disk, no
@@ -29,7 +29,7 @@ typedef struct _PDFDOCINFO {
   ULONG cb;       /* sizeof(PDFDOCINFO) */
   PCSZ pszTitle;  /* the document's title (UTF-8); null for none */
   ULONG ulPaper;  /* PDF_PAPER_ */
-  ULONG cColumns; /* the widest line, in characters: at least 80 fit across */
+  ULONG cColumns; /* the widest line, in characters: at least 80 fit across, up to 132 */
   ULONG cRows;    /* the longest page, in lines: 66 fit on a sheet, up to 100 when it is longer */
 } PDFDOCINFO, *PPDFDOCINFO;
 

@@ -15,6 +15,7 @@ constexpr qreal kMarginPoints = 36;  // half an inch all round
 constexpr qreal kLargestPoints = 10;
 constexpr qreal kSmallestPoints = 5;
 constexpr ULONG kLeastColumns = 80;
+constexpr ULONG kMostFittedColumns = 132;  // a wide line printer's; a wider line goes on over rows
 constexpr ULONG kUsualRows = 66;     // a line printer's page: 11 inches at 6 lines an inch
 constexpr ULONG kMostFittedRows = 100;
 
@@ -58,16 +59,17 @@ APIRET TextDocument::open(const std::string &path, const PDFDOCINFO &info) {
   return file_.error();
 }
 
-// The largest size up to 10 points at which the widest line (80 columns at least) fits
-// across and the longest page (66 lines, or up to 100 when longer) fits down; never
-// below 5 points, where longer lines and pages go on over rows and sheets instead.
+// The largest size up to 10 points at which the widest line (80 to 132 columns) fits
+// across and the longest page (66 lines, or up to 100 when longer) fits down, but not
+// below 5 points. Longer lines and pages go on over rows and sheets: one stray long
+// line should not make the whole report unreadably small.
 void TextDocument::choose_font(const PDFDOCINFO &info) {
   font_.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
   font_.setStyleHint(QFont::TypeWriter);
   font_.setFixedPitch(true);
   font_.setKerning(false);
   font_.setPointSizeF(kLargestPoints);
-  const ULONG want_columns = std::max(info.cColumns, kLeastColumns);
+  const ULONG want_columns = std::clamp(info.cColumns, kLeastColumns, kMostFittedColumns);
   const ULONG want_rows = info.cRows > kUsualRows && info.cRows <= kMostFittedRows ? info.cRows : kUsualRows;
   const qreal width = writer_->width(), height = writer_->height();
 
