@@ -47,7 +47,7 @@ APIRET for_each_page(HWND hwnd, F on_page) {
   char item[ITEM_BUFFER] = {};
   LineJoin join;
   PdfPage page;
-  bool any_page = false;
+  int pages = 0;
   for (LONG i = 0; i < n; ++i) {
     WinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT, MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(item));
     // The kind, not the text, tells a separator: a report line may draw the same rule.
@@ -60,17 +60,21 @@ APIRET for_each_page(HWND hwnd, F on_page) {
         page.widest = std::max(page.widest, pdf_text(page.lines[page.count++], line, codepage));
         break;
       case PRINT_PAGE:
-        if (APIRET rc = on_page(page)) return rc;
+        // Many reports start each page with a page break, the first one too: what stands
+        // before the first break is no page of its own unless it shows something.
+        if (page.widest > 0 || pages > 0) {
+          if (APIRET rc = on_page(page)) return rc;
+          ++pages;
+        }
         page.count = page.widest = 0;
-        any_page = true;
         break;
       case PRINT_WAIT:
         break;
     }
   }
-  // A report that ends with a page break ends there, as on paper: the empty lines
-  // after the break make no blank sheet.
-  return page.widest > 0 || !any_page ? on_page(page) : NO_ERROR;
+  // Likewise a report that ends with a page break ends there: the empty lines after
+  // the last break make no blank sheet.
+  return page.widest > 0 || pages == 0 ? on_page(page) : NO_ERROR;
 }
 
 // The title words without the blank that follows each.

@@ -26,9 +26,9 @@ void ensure_application() {
 }
 
 // Escape sequences (markers in the list), box drawing, a tab, a line longer than a
-// list item, and a report that ends with a page break.
+// list item, and a report that starts and ends with a page break.
 const std::string kReport =
-    "\x1b&l1O\x1b(s3BWeekly Sales\r\n"
+    "\f\x1b&l1O\x1b(s3BWeekly Sales\r\n"
     "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xD1\xCD\xCD\xCD\xCD\xCD\xBB\n"
     "\xBA North  \xB3 \x1b(s1B120\x1b(s0B \xBA\n"
     "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xCD\xBC\n"
@@ -83,7 +83,7 @@ TEST_F(SaveAsPdf, EachReportPageBecomesAPageWithTheTextAsTheListShowsIt) {
   save();
   const std::string pdf = documents + "/Weekly sales.pdf";
   expect_box(ID_MSG_PDFSAVED, "The report is saved as a PDF document.", pdf, WA_NOTE);
-  EXPECT_EQ(pdf_info(pdf, "Pages"), "2") << "no blank page after the last page break";
+  EXPECT_EQ(pdf_info(pdf, "Pages"), "2") << "no blank page before the first page break or after the last";
   EXPECT_EQ(pdf_info(pdf, "Title"), "Weekly sales");
 
   const std::string text = pdf_text(pdf);
