@@ -76,12 +76,27 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG flExecFlags, PCSZ pszArg
 #define EXIT_PROCESS 1
 
 /* EXIT_PROCESS ends the process and all its threads at once with ulResult as its
- * exit status; standard output is flushed first, no exit handlers or static
- * destructors run. EXIT_THREAD ends the calling thread. */
+ * exit status; the routines of the exit list run first (DosExitList), standard output
+ * is flushed, no other exit handlers or static destructors run. EXIT_THREAD ends the
+ * calling thread. */
 #if defined(__GNUC__)
 __attribute__((noreturn))
 #endif
 VOID DosExit(ULONG ulAction, ULONG ulResult);
+
+/* The exit list: routines that DosExit(EXIT_PROCESS) runs before the process ends, in
+ * the order they were added, each once, with TC_EXIT, while the other threads still
+ * run. The order byte of the old desktop's order code (bits 8 to 15) is not used, and
+ * a routine need not end with EXLST_EXIT: returning is enough. */
+#define EXLST_ADD 1
+#define EXLST_REMOVE 2
+#define EXLST_EXIT 3
+#define TC_EXIT 0
+typedef VOID (*PFNEXITLIST)(ULONG ulTermCode);
+/* NO_ERROR; ERROR_INVALID_PARAMETER for a routine that is null, or not in the list
+ * when removed; ERROR_INVALID_FUNCTION for another order code. Adding a routine that
+ * is already there keeps it once. */
+APIRET DosExitList(ULONG ulOrderCode, PFNEXITLIST pfn);
 
 PM_END_DECLS
 

@@ -5,7 +5,8 @@
  *
  * A document is written to a temporary file beside its destination and renamed into
  * place only when it is closed complete, so a failure at any point (a full disk, no
- * permission) leaves no file behind and an existing file untouched.
+ * permission) leaves no file behind and an existing file untouched; so does a process
+ * that ends with DosExit while a document is open.
  *
  * The fonts come from the display: the Qt display driver must be running. A document
  * may be written on any thread, by one thread at a time. Results are the

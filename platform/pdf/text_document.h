@@ -20,6 +20,8 @@ class TextDocument {
   APIRET close();
   // The object may simply be destroyed instead: that discards too.
   void discard();
+  // Where the document is written until it is closed.
+  const std::string &temporary_path() const { return file_.temporary_path(); }
 
  private:
   void choose_font(const PDFDOCINFO &info);

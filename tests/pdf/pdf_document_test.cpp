@@ -1,9 +1,11 @@
 // PDF documents of text pages, read back with poppler's pdftotext and pdfinfo: pages
 // and sheets, the text as written (box-drawing characters included), the paper, the
-// font fitted to the widest line, and failures that leave no file behind.
+// font fitted to the widest line, and failures (and a process that ends while
+// writing) that leave no file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -216,6 +218,24 @@ TEST_F(PdfDocument, AFailureLeavesNoFileAndAnOldOneAsItWas) {
     }
     std::filesystem::remove(path);
   }
+}
+
+// The program ends (its window closed) while a document is being written: the
+// document's thread ends with the process, and its temporary file goes too.
+TEST_F(PdfDocument, AProcessThatEndsWhileWritingLeavesNoFile) {
+  PDFDOCINFO info = doc_info(PDF_PAPER_A4);
+  HPDF hpdf = 0;
+  ASSERT_EQ(PdfOpenDocument(dir.file("report.pdf").c_str(), &info, &hpdf), NO_ERROR);
+  PCSZ line = "text";
+  ASSERT_EQ(PdfAddPage(hpdf, 1, &line), NO_ERROR);
+  ASSERT_EQ(names_in(dir.path()).size(), 1u) << "the temporary file";
+  pid_t pid = fork();
+  if (pid == 0) DosExit(EXIT_PROCESS, 0);  // the document still open
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(names_in(dir.path()).empty());
+  EXPECT_EQ(PdfDiscardDocument(hpdf), NO_ERROR);
 }
 
 TEST_F(PdfDocument, HandlesEndWithTheDocumentAndADiscardedOneLeavesNothing) {
