@@ -118,6 +118,10 @@ PrintStep assemble_print_line(PrintWork &work, std::string_view item, int kind);
 // sent its last message and is about to end.
 extern std::atomic<HWND> in_hwnd;
 
+// True from view_fill until the reader has put the report's last item into the list:
+// the report is still arriving.
+extern std::atomic<bool> report_arriving;
+
 // Starts the reader thread on the client window pGpfParms->hwnd and returns at once.
 // Main thread, once per run.
 void view_fill(PGPFPARMS pGpfParms);

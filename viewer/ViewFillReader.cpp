@@ -14,6 +14,7 @@
 #include "viewer/Pelorin.h"
 
 std::atomic<HWND> in_hwnd{0};
+std::atomic<bool> report_arriving{false};
 
 namespace {
 
@@ -30,8 +31,12 @@ void note(HWND hwnd, USHORT what, LONG value) {
 void view_fill(PGPFPARMS pGpfParms) {
   PmPrintf("in view_fill\n");
   in_hwnd = pGpfParms->hwnd;
+  report_arriving = true;
   // in_hwnd is non-zero only while a reader runs.
-  if (_beginthread(view_fill_sub, nullptr, READER_STACK, nullptr) == -1) in_hwnd = 0;
+  if (_beginthread(view_fill_sub, nullptr, READER_STACK, nullptr) == -1) {
+    in_hwnd = 0;
+    report_arriving = false;
+  }
 }
 
 void view_fill_sub(void *dummy) {
@@ -75,10 +80,12 @@ void view_fill_sub(void *dummy) {
   GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONPDF, FALSE);
+  report_arriving = false;
+  note(hwnd, SN_GROWN, 0);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);
   // The anchor block outlives its thread here unless it is released.
   WinTerminate(hab);
+  // Last: once in_hwnd is 0 this thread no longer touches the window system, so the
+  // process may end at once.
   in_hwnd = 0;
-  // After in_hwnd is 0, so that the main window sees the report complete.
-  note(hwnd, SN_GROWN, 0);
 }

@@ -31,7 +31,7 @@ void scan_separators() {
     list_seen = list;
   }
   LONG n = item_count(list);
-  LONG upto = in_hwnd.load() != 0 ? n - 1 : n;  // the last item may still get its mark
+  LONG upto = report_arriving.load() ? n - 1 : n;  // the last item may still get its mark
   if (n < scanned) {  // items went away: count again
     separators.clear();
     scanned = 0;
@@ -86,7 +86,7 @@ LONG status_page_count() {
   HWND list = report_list();
   LONG n = item_count(list);
   // A report that ends with a form feed leaves one empty item after its last separator.
-  if (!separators.empty() && in_hwnd.load() == 0 && separators.back() == n - 2 &&
+  if (!separators.empty() && !report_arriving.load() && separators.back() == n - 2 &&
       LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMLONG(n - 1), nullptr)) == 0)
     --pages;
   return pages;
@@ -123,7 +123,7 @@ void status_update() {
   f.line = f.lines ? current + 1 : 0;
   f.pages = status_page_count();
   f.page = std::min(status_page_of(current), f.pages);
-  f.reading = in_hwnd.load() != 0;
+  f.reading = report_arriving.load();
   f.queue = qflag == 1;
   f.destination = outdev;
   f.codepage = static_cast<ULONG>(LONGFROMMR(WinSendMsg(list, LM_QUERYCODEPAGE, nullptr, nullptr)));

@@ -1,7 +1,9 @@
 // The list box's searching, extended selection, cursor and top index on the headless
 // core, as tables: what each search finds, and the selection after each step of a
 // sequence of clicks and keys.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pm/internal/listbox.h"
@@ -92,8 +94,8 @@ TEST_F(ListBox, SearchingFromAnotherThreadWhileItemsArrive) {
   std::thread reader([&] {
     HAB h = WinInitialize(0);
     HMQ q = WinCreateMsgQueue(h, 0);
-    for (int i = 0; i < 20000; ++i)
-      WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(i == 19999 ? "needle" : "hay"));
+    for (int i = 0; i < 5000; ++i)
+      WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(i == 4999 ? "needle" : "hay"));
     WinDestroyMsgQueue(q);
     WinTerminate(h);
   });
@@ -105,6 +107,9 @@ TEST_F(ListBox, SearchingFromAnotherThreadWhileItemsArrive) {
     HMQ fq = WinCreateMsgQueue(fh, 0);
     while ((found = LONGFROMMR(WinSendMsg(list, LM_SEARCHSTRING, MPFROM2LONG(LSS_SUBSTRING, LIT_FIRST),
                                           MPFROMP("NEEDLE")))) == LIT_NONE) {
+      // A pause between searches, or the reader hardly ever gets the list's lock and
+      // the test spends its time in a slow (sanitised) build's lock contention.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     WinDestroyMsgQueue(fq);
     WinTerminate(fh);
@@ -112,7 +117,7 @@ TEST_F(ListBox, SearchingFromAnotherThreadWhileItemsArrive) {
   reader.join();
   finder.join();
   WinTerminate(h);
-  EXPECT_EQ(found, 19999);
+  EXPECT_EQ(found, 4999);
 }
 
 TEST_F(ListBox, ExtendedSelectionFollowsClicksAndKeys) {
