@@ -1,13 +1,15 @@
 // Module Profile: finds the profile file through the environment (PELOINI, then
 // TEMP, then TMP; when none is set, the user's settings directory
 // $XDG_CONFIG_HOME/pelorin, else the current directory) and restores or saves the
-// main frame window's position and size in it. The profile is opened anew for each
-// of the two moments and closed before returning.
+// main frame window's position and size in it, restored within the desktop's work
+// area. The profile is opened anew for each of the two moments and closed before
+// returning.
 #include "Profile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -121,6 +123,20 @@ void prof_save_int(const char *applic, const char *keyval, int intval) {
   EMPrfWriteProfileString(hini, applic, keyval, buf, this_module, __LINE__);
 }
 
+// A saved place from another screen, or a profile edited by hand or by someone else,
+// could put the window out of sight for good or make it larger than any screen: it
+// is shrunk to the desktop's work area and moved into it.
+void fit_work_area(int &x, int &y, int &cx, int &cy) {
+  RECTL area;
+  if (!EMWinQueryDesktopWorkArea(HWND_DESKTOP, &area, this_module, __LINE__) || area.xRight <= area.xLeft ||
+      area.yTop <= area.yBottom)
+    return;
+  cx = static_cast<int>(std::min<LONG>(cx, area.xRight - area.xLeft));
+  cy = static_cast<int>(std::min<LONG>(cy, area.yTop - area.yBottom));
+  x = static_cast<int>(std::clamp<LONG>(x, area.xLeft, area.xRight - cx));
+  y = static_cast<int>(std::clamp<LONG>(y, area.yBottom, area.yTop - cy));
+}
+
 }  // namespace
 
 void prof_make_siz_pos(PGPFPARMS pGpfParms) {
@@ -131,9 +147,11 @@ void prof_make_siz_pos(PGPFPARMS pGpfParms) {
   int cx = prof_read_int(window_name, "Xsize", -1);
   int cy = prof_read_int(window_name, "Ysize", -1);
   // The four values are used together or not at all; 0 counts like a missing key.
-  if (x > 0 && y > 0 && cx > 0 && cy > 0)
+  if (x > 0 && y > 0 && cx > 0 && cy > 0) {
+    fit_work_area(x, y, cx, cy);
     EMWinSetWindowPos(GpfGetHwndFrame(pGpfParms->hwnd), HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE,
                       this_module, __LINE__);
+  }
   prof_close();
 }
 

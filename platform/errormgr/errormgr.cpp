@@ -74,6 +74,10 @@ BOOL EMWinQueryWindowPos(HWND hwnd, PSWP pswp, PCSZ module, LONG line) {
   return CHECKED(WinQueryWindowPos, hwnd, pswp);
 }
 
+BOOL EMWinQueryDesktopWorkArea(HWND hwndDesktop, PRECTL prclWorkArea, PCSZ module, LONG line) {
+  return CHECKED(WinQueryDesktopWorkArea, hwndDesktop, prclWorkArea);
+}
+
 BOOL EMWinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, PCSZ module,
                        LONG line) {
   return CHECKED(WinSetWindowPos, hwnd, hwndInsertBehind, x, y, cx, cy, fl);

@@ -25,6 +25,7 @@ LONG EMPrfQueryProfileInt(HINI hini, PCSZ pszApp, PCSZ pszKey, LONG sDefault, PC
 BOOL EMPrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData, PCSZ module, LONG line);
 BOOL EMPrfCloseProfile(HINI hini, PCSZ module, LONG line);
 BOOL EMWinQueryWindowPos(HWND hwnd, PSWP pswp, PCSZ module, LONG line);
+BOOL EMWinQueryDesktopWorkArea(HWND hwndDesktop, PRECTL prclWorkArea, PCSZ module, LONG line);
 BOOL EMWinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl,
                        PCSZ module, LONG line);
 

@@ -11,7 +11,8 @@
 PM_BEGIN_DECLS
 
 /* Opens a profile file; a file that does not exist yet is an empty profile, created
- * when closed. Returns 0 when the file (or its directory) cannot be read or written. */
+ * when closed. Returns 0 when the file (or its directory) cannot be read or written,
+ * or the file is larger than 1 MiB (it is left as it is). */
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 /* Writes the profile back if it changed or is new, and releases the handle (which is
  * released even when the write fails; the old file then stays as it was). */

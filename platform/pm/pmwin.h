@@ -405,6 +405,9 @@ BOOL WinSetSysModalWindow(HWND hwndDesktop, HWND hwnd);
 /* The height of a frame's menu bar. */
 #define SV_CYMENU 92
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+/* The part of the screen that windows may use (the screen less the desktop's panels),
+ * in desktop coordinates. */
+BOOL WinQueryDesktopWorkArea(HWND hwndDesktop, PRECTL prclWorkArea);
 
 /* ---- Painting -------------------------------------------------------------------- */
 BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);

@@ -1,7 +1,9 @@
 // The profile service: profile files kept as INI text, read whole when opened and
 // written whole when closed, through a temporary file in the same directory that is
 // flushed and renamed over the old one, so a failed or interrupted write leaves the
-// old file as it was.
+// old file as it was. A profile holds settings, not data: a file larger than
+// kMaxProfileBytes is refused and left as it is, and applications and keys are found
+// through indexes, so reading a file takes time in proportion to its size.
 #include "pm/pmprf.h"
 
 #include <fcntl.h>
@@ -15,11 +17,21 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pm/internal/core.h"
 
 namespace {
+
+constexpr size_t kMaxProfileBytes = 1 << 20;
+
+// Lookup by std::string_view in maps keyed by std::string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
 
 struct Entry {
   std::string key;
@@ -29,11 +41,18 @@ struct Entry {
 struct Application {
   std::string name;
   std::vector<Entry> entries;  // in file order
+  NameIndex index;             // key -> position in entries
+};
+
+// The applications in file order, with an index by name.
+struct Contents {
+  std::vector<Application> apps;
+  NameIndex index;  // name -> position in apps
 };
 
 struct Profile {
   std::string path;
-  std::vector<Application> apps;  // in file order
+  Contents contents;
   bool exists = false;            // the file was there when opened
   mode_t mode = 0;                // its permission bits, which the rewrite keeps
   bool changed = false;
@@ -45,33 +64,47 @@ std::atomic<uint32_t> g_temp_number{0};
 
 // ---- the text format -----------------------------------------------------------
 
-Application *find_app(std::vector<Application> &apps, std::string_view name) {
-  for (Application &a : apps)
-    if (a.name == name) return &a;
-  return nullptr;
+Application *find_app(Contents &c, std::string_view name) {
+  auto it = c.index.find(name);
+  return it == c.index.end() ? nullptr : &c.apps[it->second];
 }
 
 Entry *find_entry(Application &app, std::string_view key) {
-  for (Entry &e : app.entries)
-    if (e.key == key) return &e;
-  return nullptr;
+  auto it = app.index.find(key);
+  return it == app.index.end() ? nullptr : &app.entries[it->second];
 }
 
-void set_value(std::vector<Application> &apps, std::string_view app_name, std::string_view key,
-               std::string_view value) {
-  Application *app = find_app(apps, app_name);
-  if (!app) app = &apps.emplace_back(Application{std::string(app_name), {}});
-  if (Entry *e = find_entry(*app, key))
+void set_value(Contents &c, std::string_view app_name, std::string_view key, std::string_view value) {
+  Application *app = find_app(c, app_name);
+  if (!app) {
+    c.index.emplace(app_name, c.apps.size());
+    app = &c.apps.emplace_back(Application{std::string(app_name), {}, {}});
+  }
+  if (Entry *e = find_entry(*app, key)) {
     e->value = value;
-  else
+  } else {
+    app->index.emplace(key, app->entries.size());
     app->entries.push_back({std::string(key), std::string(value)});
+  }
+}
+
+// Removes a key, and its application when that is left empty. Deleting is rare: the
+// positions behind it are renumbered.
+void delete_value(Contents &c, Application &app, Entry &e) {
+  app.entries.erase(app.entries.begin() + (&e - app.entries.data()));
+  app.index.clear();
+  for (size_t i = 0; i < app.entries.size(); ++i) app.index.emplace(app.entries[i].key, i);
+  if (!app.entries.empty()) return;
+  c.apps.erase(c.apps.begin() + (&app - c.apps.data()));
+  c.index.clear();
+  for (size_t i = 0; i < c.apps.size(); ++i) c.index.emplace(c.apps[i].name, i);
 }
 
 // "[application]" starts an application, "key=value" (split at the first '=') adds a
 // key to it. Anything else, and keys before the first application, cannot be
 // represented and is skipped. A repeated key keeps its last value.
-std::vector<Application> parse(std::string_view text) {
-  std::vector<Application> apps;
+Contents parse(std::string_view text) {
+  Contents contents;
   std::string current;
   bool in_app = false;
   while (!text.empty()) {
@@ -86,17 +119,22 @@ std::vector<Application> parse(std::string_view text) {
     }
     size_t eq = line.find('=');
     if (in_app && eq != std::string_view::npos && eq > 0)
-      set_value(apps, current, line.substr(0, eq), line.substr(eq + 1));
+      set_value(contents, current, line.substr(0, eq), line.substr(eq + 1));
   }
-  return apps;
+  return contents;
 }
 
-std::string serialize(const std::vector<Application> &apps) {
+std::string serialize(const Contents &contents) {
   std::string text;
-  for (const Application &a : apps) {
+  for (const Application &a : contents.apps) {
     if (!text.empty()) text += '\n';
     text += '[' + a.name + "]\n";
-    for (const Entry &e : a.entries) text += e.key + '=' + e.value + '\n';
+    for (const Entry &e : a.entries) {
+      text += e.key;
+      text += '=';
+      text += e.value;
+      text += '\n';
+    }
   }
   return text;
 }
@@ -135,14 +173,15 @@ std::string directory_of(const std::string &path) {
 }
 
 // Reads the whole file into p (a missing file is an empty profile). False when it is
-// not a regular file, cannot be read, or it or its directory cannot be written to.
+// not a regular file, is larger than kMaxProfileBytes, cannot be read, or it or its
+// directory cannot be written to.
 bool load(Profile &p) {
   // Non-blocking, so that a FIFO in the file's place is refused instead of waited on.
   int fd = open(p.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   std::string text;
   if (fd >= 0) {
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kMaxProfileBytes;
     char chunk[4096];
     ssize_t n = 0;
     while (ok && (n = read(fd, chunk, sizeof chunk)) != 0) {
@@ -150,6 +189,7 @@ bool load(Profile &p) {
         text.append(chunk, static_cast<size_t>(n));
       else if (errno != EINTR)
         ok = false;
+      if (text.size() > kMaxProfileBytes) ok = false;  // grew while being read
     }
     close(fd);
     if (!ok) return false;
@@ -161,7 +201,7 @@ bool load(Profile &p) {
   // Effective ids, as the write on close will use them; a missing directory fails here.
   if (faccessat(AT_FDCWD, directory_of(p.path).c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
   if (p.exists && faccessat(AT_FDCWD, p.path.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  p.apps = parse(text);
+  p.contents = parse(text);
   return true;
 }
 
@@ -186,7 +226,7 @@ bool store(const Profile &p) {
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  bool ok = write_all(fd, serialize(p.apps)) && (!p.exists || fchmod(fd, p.mode) == 0) && fsync(fd) == 0;
+  bool ok = write_all(fd, serialize(p.contents)) && (!p.exists || fchmod(fd, p.mode) == 0) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || rename(temp.c_str(), p.path.c_str()) != 0) {
     unlink(temp.c_str());
@@ -257,7 +297,7 @@ LONG PrfQueryProfileInt(HINI hini, PCSZ pszApp, PCSZ pszKey, LONG sDefault) {
     pm::set_last_error(PMERR_INVALID_PARAMETER);
     return sDefault;
   }
-  Application *app = find_app(p->apps, pszApp);
+  Application *app = find_app(p->contents, pszApp);
   Entry *e = app ? find_entry(*app, pszKey) : nullptr;
   return e ? leading_number(e->value) : sDefault;
 }
@@ -270,15 +310,14 @@ BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
     pm::set_last_error(PMERR_INVALID_PARAMETER);
     return FALSE;
   }
-  Application *app = find_app(p->apps, pszApp);
+  Application *app = find_app(p->contents, pszApp);
   Entry *e = app ? find_entry(*app, pszKey) : nullptr;
   if (pszData != nullptr) {
     if (e && e->value == pszData) return TRUE;
-    set_value(p->apps, pszApp, pszKey, pszData);
+    set_value(p->contents, pszApp, pszKey, pszData);
   } else {
     if (!e) return TRUE;
-    app->entries.erase(app->entries.begin() + (e - app->entries.data()));
-    if (app->entries.empty()) p->apps.erase(p->apps.begin() + (app - p->apps.data()));
+    delete_value(p->contents, *app, *e);
   }
   p->changed = true;
   return TRUE;

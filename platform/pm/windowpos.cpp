@@ -293,6 +293,16 @@ BOOL WinSetSysModalWindow(HWND hwndDesktop, HWND hwnd) {
   return TRUE;
 }
 
+BOOL WinQueryDesktopWorkArea(HWND hwndDesktop, PRECTL prclWorkArea) {
+  (void)hwndDesktop;
+  if (!prclWorkArea) {
+    set_last_error(PMERR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *prclWorkArea = driver().work_area();
+  return TRUE;
+}
+
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue) {
   (void)hwndDesktop;
   switch (iSysValue) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The viewer where a user or the system treats it roughly: started with standard
 # input closed; Print pressed twice (and Exit) in one go; SIGTERM or SIGHUP while a
-# message box is open.
+# message box is open; a profile that puts the window off the screen and makes it
+# larger than any screen.
 # Usage: viewer_faults_test.sh PATH/TO/pelorin
 source "$(dirname "$0")/lib.sh"
 pelorin=$1
@@ -65,5 +66,19 @@ for case in "TERM $E2E_TMP/signalled.prn" "HUP $E2E_TMP/no-such-dir/x.prn"; do
   wait_exit "$viewer" 0 5
   grep -qx 'Xsize=[0-9]*' "$PELOINI/Pelorin.ini" || fail "SIG$sig with a box open did not save the window's place"
 done
+
+# The window stays on the screen and no larger than it, whatever the profile says.
+printf '[Pelorin]\nXposition=5000\nYposition=30\nXsize=2147483647\nYsize=2147483647\n' >"$PELOINI/Pelorin.ini"
+"$pelorin" </dev/null &
+viewer=$!
+E2E_PIDS+=("$viewer")
+w=$(wait_for_window '^Report Preview$')
+sleep 0.5
+read -r screen_cx screen_cy < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+eval "$(xdotool getwindowgeometry --shell "$w")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_cx" ] && [ $((Y + HEIGHT)) -le "$screen_cy" ] ||
+  fail "window at ${X},${Y} size ${WIDTH}x${HEIGHT} is not on the ${screen_cx}x${screen_cy} screen"
+keys "$w" F3
+wait_exit "$viewer" 0
 
 echo "viewer faults end to end: ok"

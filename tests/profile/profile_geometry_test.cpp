@@ -219,6 +219,33 @@ TEST_F(ProfileGeometry, RestoreNeedsAllFourValuesGreaterThanZero) {
   }
 }
 
+// A saved place off the screen or a size beyond it (another monitor, a hostile
+// profile) is brought onto the desktop's work area, 1024 x 768 on the headless core.
+TEST_F(ProfileGeometry, RestoredWindowStaysOnTheWorkArea) {
+  setenv("PELOINI", dir_.file("peloini").c_str(), 1);
+  struct Case {
+    const char *what;
+    LONG x, y, cx, cy;
+    Geometry restored;
+  } cases[] = {
+      {"on the screen", 40, 30, 640, 480, {40, 30, 640, 480}},
+      {"off to the right", 5000, 30, 640, 480, {384, 30, 640, 480}},
+      {"off the top", 40, 5000, 640, 480, {40, 288, 640, 480}},
+      {"partly off", 900, 700, 640, 480, {384, 288, 640, 480}},
+      {"wider than the screen", 40, 30, 2000, 480, {0, 30, 1024, 480}},
+      {"as large as a LONG", 2147483647, 2147483647, 2147483647, 2147483647, {0, 0, 1024, 768}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(profile_in("peloini"), "[Pelorin]\nXposition=" + std::to_string(c.x) + "\nYposition=" +
+                                          std::to_string(c.y) + "\nXsize=" + std::to_string(c.cx) +
+                                          "\nYsize=" + std::to_string(c.cy) + "\n");
+    create_window(5, 6, 7, 8);
+    prof_make_siz_pos(&parms_);
+    EXPECT_EQ(frame_geometry(), c.restored);
+  }
+}
+
 TEST_F(ProfileGeometry, NegativePositionIsSavedAsIsAndNotRestored) {
   setenv("PELOINI", dir_.file("peloini").c_str(), 1);
   create_window(-25, 30, 640, 480);

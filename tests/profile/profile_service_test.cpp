@@ -140,6 +140,52 @@ TEST_F(ProfileService, UnusableFileFailsTheOpen) {
   }
 }
 
+// A profile holds settings: a file beyond 1 MiB is refused and left exactly as it
+// was, never rewritten.
+TEST_F(ProfileService, FileLargerThanTheLimitIsRefusedAndKept) {
+  const std::string path = dir_.file("Pelorin.ini");
+  const std::string head = "[Pelorin]\nXposition=100\n";
+  const std::string line = "pad=" + std::string(59, 'x') + "\n";
+  for (size_t size : {size_t{1} << 20, (size_t{1} << 20) + 1, size_t{8} << 20}) {
+    SCOPED_TRACE(size);
+    std::string text = head;
+    while (text.size() < size) text += line;
+    text.resize(size);
+    write_file(path, text);
+    HINI hini = PrfOpenProfile(hab_, path.c_str());
+    const bool within = size <= (size_t{1} << 20);
+    EXPECT_EQ(hini != 0, within);
+    if (hini) {
+      EXPECT_EQ(PrfQueryProfileInt(hini, "Pelorin", "Xposition", -1), 100);
+      EXPECT_TRUE(PrfCloseProfile(hini));
+    } else {
+      EXPECT_EQ(WinGetLastError(hab_), PMERR_INI_FILE);
+    }
+    EXPECT_TRUE(read_file(path) == text) << "the file was changed";
+  }
+}
+
+// Keys and applications are found by name however the file orders them, also after
+// keys were deleted from between others.
+TEST_F(ProfileService, RepeatedSectionsMergeAndDeletedKeysLeaveTheOthersFound) {
+  const std::string path = dir_.file("Pelorin.ini");
+  write_file(path, "[A]\nk=1\nj=2\n[B]\nk=5\n[A]\nk=3\ni=4\n");
+  HINI hini = PrfOpenProfile(hab_, path.c_str());
+  ASSERT_NE(hini, 0u);
+  EXPECT_EQ(PrfQueryProfileInt(hini, "A", "k", -1), 3);
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "k", nullptr));
+  EXPECT_EQ(PrfQueryProfileInt(hini, "A", "k", -1), -1);
+  EXPECT_EQ(PrfQueryProfileInt(hini, "A", "j", -1), 2);
+  EXPECT_EQ(PrfQueryProfileInt(hini, "A", "i", -1), 4);
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "i", "6"));
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "j", nullptr));
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "i", nullptr));
+  EXPECT_EQ(PrfQueryProfileInt(hini, "B", "k", -1), 5) << "the application behind the deleted one";
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "k", "7"));
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_EQ(read_file(path), "[B]\nk=5\n\n[A]\nk=7\n");
+}
+
 // Permissions do not bind root, so the check runs in a child that drops to an
 // unprivileged user when the test runs as root.
 TEST_F(ProfileService, FileOrDirectoryWithoutWritePermissionFailsTheOpen) {

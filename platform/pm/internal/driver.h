@@ -130,6 +130,8 @@ class Driver {
   // Screen and default-font metrics, in pixels.
   virtual LONG screen_width() const { return 1024; }
   virtual LONG screen_height() const { return 768; }
+  // The screen less the desktop's panels, in desktop coordinates (lower-left origin).
+  virtual RECTL work_area() const { return {0, 0, screen_width(), screen_height()}; }
   virtual LONG default_char_width() const { return 7; }   // average character width
   virtual LONG default_char_height() const { return 16; } // maximum baseline extent
   // Height of a frame's menu bar (the title bar and border belong to the desktop's

@@ -101,6 +101,8 @@ bool QtDriver::attach() {
   if (QScreen *s = QGuiApplication::primaryScreen()) {
     screen_width_ = s->geometry().width();
     screen_height_ = s->geometry().height();
+    QRect a = s->availableGeometry();
+    work_area_ = {a.x(), screen_height_ - (a.y() + a.height()), a.x() + a.width(), screen_height_ - a.y()};
   }
   QFontMetrics fm(QApplication::font());
   char_width_ = fm.averageCharWidth();
@@ -592,6 +594,7 @@ void QtDriver::fill_rect(HPS hps, const RECTL &r, LONG colour) {
 
 LONG QtDriver::screen_width() const { return screen_width_; }
 LONG QtDriver::screen_height() const { return screen_height_; }
+RECTL QtDriver::work_area() const { return work_area_; }
 LONG QtDriver::default_char_width() const { return char_width_; }
 LONG QtDriver::default_char_height() const { return char_height_; }
 LONG QtDriver::menu_bar_height() const { return menu_height_; }

@@ -63,6 +63,7 @@ class QtDriver final : public Driver, public QObject {
   void fill_rect(HPS, const RECTL &, LONG colour) override;
   LONG screen_width() const override;
   LONG screen_height() const override;
+  RECTL work_area() const override;
   LONG default_char_width() const override;
   LONG default_char_height() const override;
   LONG menu_bar_height() const override;
@@ -110,6 +111,7 @@ class QtDriver final : public Driver, public QObject {
   QPainter *painter_ = nullptr;  // while a WM_PAINT is sent from a paint event
   HWND painting_ = 0;
   LONG screen_height_ = 768, screen_width_ = 1024;
+  RECTL work_area_{0, 0, 1024, 768};
   LONG char_width_ = 7, char_height_ = 16, menu_height_ = 20;
 };
 
