@@ -26,6 +26,7 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_REPORTLIST 10005    // the report list
 #define ID_ACTIONEXIT 10006    // "E~xit" (also F3)
 #define ID_ACTIONPRINT 10007   // "~Print"
+#define ID_ACTIONPRINTTO 10008 // "Print ~to…" (also Ctrl+P)
 #define ID_MSG_PRINTED 10020   // "Printing is complete."
 #define ID_MSG_PRINTFAILED 10021
 
@@ -69,6 +70,23 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_MSG_PDFSAVED 10081  // "The report is saved as a PDF document."
 #define ID_MSG_PDFFAILED 10082
 
+// The "Print to" dialog: where, which pages, how many copies.
+#define ID_PRINTTO 10090        // the dialog (and its help panel)
+#define ID_PTQUEUE 10091        //   "~Printer:" radio button, and its list of queues
+#define ID_PTQUEUELIST 10092
+#define ID_PTREMOTE 10093       //   a queue typed by hand (queue@host), radio button and entry field
+#define ID_PTREMOTETEXT 10094
+#define ID_PTFILE 10095         //   a file or device, radio button and entry field, and "~Browse…"
+#define ID_PTFILETEXT 10096
+#define ID_PTBROWSE 10097
+#define ID_PTALL 10098          //   the pages: all, the current one, or those typed
+#define ID_PTCURRENT 10099
+#define ID_PTRANGE 10100
+#define ID_PTRANGETEXT 10101
+#define ID_PTCOPIES 10102       //   the number of copies
+#define ID_PTSETUP 10103        //   "~Send the report's setup first"
+#define ID_PTNOTE 10104         //   what is wrong with the choice
+
 // ---- the viewer as the shared shell runs it (PelorinState.cpp) -------------------
 extern const GPFAPPLICATION PelorinApplication;
 
@@ -77,6 +95,7 @@ VOID CommandMainWindow(PGPFPARMS pGpfParms);
 VOID ActionActionExit(PGPFPARMS pGpfParms);
 VOID ActionActionPrint(PGPFPARMS pGpfParms);
 VOID ActionActionPdf(PGPFPARMS pGpfParms);
+VOID ActionActionPrintTo(PGPFPARMS pGpfParms);
 VOID ActionListBox(PGPFPARMS pGpfParms);
 VOID ActionStatusLine(PGPFPARMS pGpfParms);
 VOID ActionReading(PGPFPARMS pGpfParms);
@@ -84,7 +103,7 @@ VOID WmInitWndMainWindow(PGPFPARMS pGpfParms);
 VOID WmDestroyMainWindow(PGPFPARMS pGpfParms);
 
 // Disables (fGray TRUE) or enables the commands that must wait while a job reads the
-// report list: Print, Save as PDF and Exit. Any thread.
+// report list: Print, Print to, Save as PDF and Exit. Any thread.
 void gray_job_commands(HWND hwnd, BOOL fGray);
 
 #endif

@@ -190,6 +190,13 @@ extern std::atomic<HWND> out_hwnd;
 // once. Main thread, with Print and Exit disabled; the job enables them again.
 void view_print(PGPFPARMS pGpfParms);
 
+// Starts a print job thread as view_print does, of the pages and copies that `choice`
+// names, to the destination given here instead of the command line's: a queue when
+// use_queue is non-zero, else a device or file. Main thread, with the job commands
+// disabled; the job enables them again.
+struct PrintChoice;
+void view_print_to(PGPFPARMS pGpfParms, int use_queue, const std::string &dest, const PrintChoice &choice);
+
 // The print job thread: sends the report list to the destination (qflag, outdev,
 // title), one page break per separator and one print line per report line, then
 // shows message 10020 when the destination has the whole report, or 10021, with what

@@ -1,12 +1,14 @@
 // ViewFill's print job: a thread of its own reads the report list back, item by item,
 // and sends the report through the output channel to the destination that the
-// command line named, then tells the user how it went. A job that cannot deliver
-// every item, exactly, is reported as failed and leaves nothing at the destination.
+// command line named (or, from "Print to", the pages, copies and destination that the
+// user chose), then tells the user how it went. A job that cannot deliver every byte,
+// exactly, is reported as failed and leaves nothing at the destination.
 #include <cstdio>
 #include <string>
 
 #include "ViewFill.h"
 #include "ViewOut.h"
+#include "ViewPages.h"
 #include "dos/thread.h"
 #include "errormgr/errormgr.h"
 #include "gpf/gpfapp.h"
@@ -23,11 +25,22 @@ namespace {
 constexpr unsigned PRINT_STACK = 512 * 1024;
 constexpr LONG ITEM_BUFFER = ITEM_MAX + 1;
 
+// What the next job prints, and where. Written by the main thread before the job
+// starts, read by the job alone.
+struct JobOrder {
+  bool commanded = true;  // to the command line's destination (qflag, outdev, title)
+  int use_queue = 0;      // otherwise to this one
+  std::string dest;
+  PrintChoice choice;     // every page once for the command line's destination
+};
+JobOrder order;
+
 // Enables Print and Exit again: every way out of a job ends here.
 void enable_commands(HWND hwnd) {
   GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONPDF, FALSE);
+  GpfMenuGray(hwnd, ID_ACTIONPRINTTO, FALSE);
 }
 
 // The failure box, with what went wrong under its text; standard error gets the same.
@@ -36,38 +49,43 @@ void show_failure(const char *detail) {
   GpfSendMsgDetail(ID_MSG_PRINTFAILED, detail);
 }
 
-// Writes the first n items of the report list of client window hwnd through the open
-// channel. Counts and indexes are 32-bit: a report may have far more than 32,767 items.
-// False when the channel failed, or when the list went away while it was read (the
-// viewer is ending): a query of a list that is gone reads as an empty item, so the
-// rest of the job would not be the report.
+// Writes the chosen pages of the first n items of the report list of client window
+// hwnd through the open channel, once per copy. Counts and indexes are 32-bit: a
+// report may have far more than 32,767 items. False when the channel failed, or when
+// the list went away while it was read (the viewer is ending): a query of a list that
+// is gone reads as an empty item, so the rest of the job would not be the report.
 //
-// After a failure of the channel the rest of the list is still read, without writing:
-// each marker printed moves the escape store on by one entry, and only a pass over
-// the whole list brings it round to where it was, so that a later print restores
-// every sequence.
-bool print_items(HAB hab, HWND hwnd, LONG n) {
+// Every pass reads the whole list, the pages not chosen too, and after a failure of the
+// channel the rest of the pass is still read, without writing: each marker moves the
+// escape store on by one entry, and only a pass over the whole list brings it round to
+// where it was, so that the next copy, and a later print, restore every sequence.
+bool print_items(HAB hab, HWND hwnd, LONG n, const PrintChoice &choice) {
   const HWND list = WinWindowFromID(hwnd, ID_REPORTLIST);
   char rawbuf[ITEM_BUFFER] = {};
-  PrintWork work;  // for the whole job: its buffers are reused from item to item
+  PagePass pass;  // its buffers are reused from item to item and copy to copy
   bool written = true;
-  for (LONG i = 0; i < n; ++i) {
-    const LONG length = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT,
-                                                       MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(rawbuf),
-                                                       VIEWFILL_MODULE, __LINE__));
-    // The kind, not the text, tells a separator: a report line may draw the same rule.
-    const int kind = static_cast<int>(LONGFROMMR(EMWinSendDlgItemMsg(
-        hwnd, ID_REPORTLIST, LM_QUERYITEMHANDLE, MPFROMLONG(i), nullptr, VIEWFILL_MODULE, __LINE__)));
-    if (length == 0 && !WinIsWindow(hab, list)) return false;
-    switch (assemble_print_line(work, rawbuf, kind)) {
-      case PRINT_LINE:
-        written = written && out_string(work.line.c_str());
-        break;
-      case PRINT_PAGE:
-        written = written && out_page();
-        break;
-      case PRINT_WAIT:
-        break;
+  bool on_new_sheet = true;  // nothing written since the last page break
+  for (LONG copy = 0; copy < choice.copies && written; ++copy) {
+    // Each copy begins on a sheet of its own.
+    if (!on_new_sheet) written = out_page();
+    pass_begin(pass, choice);
+    for (LONG i = 0; i < n; ++i) {
+      const LONG length = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT,
+                                                         MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(rawbuf),
+                                                         VIEWFILL_MODULE, __LINE__));
+      // The kind, not the text, tells a separator: a report line may draw the same rule.
+      const int kind = static_cast<int>(LONGFROMMR(EMWinSendDlgItemMsg(
+          hwnd, ID_REPORTLIST, LM_QUERYITEMHANDLE, MPFROMLONG(i), nullptr, VIEWFILL_MODULE, __LINE__)));
+      if (length == 0 && !WinIsWindow(hab, list)) return false;
+      bool chosen = false;
+      std::string_view before;
+      const PrintStep step = pass_item(pass, rawbuf, kind, chosen, before);
+      if (!chosen || step == PRINT_WAIT || !written) continue;
+      if (!before.empty()) written = out_bytes(before.data(), before.size());
+      if (step == PRINT_LINE) written = written && out_string(pass.work.line.c_str());
+      else written = written && out_page();
+      // An empty line after a page break puts nothing on the new sheet.
+      on_new_sheet = step == PRINT_PAGE || (on_new_sheet && pass.work.line.empty());
     }
   }
   // Also catches a list gone between the last item's two queries.
@@ -77,17 +95,19 @@ bool print_items(HAB hab, HWND hwnd, LONG n) {
 // Prints the report list to the destination; 1 when every item arrived. On a failure
 // the user has been told why.
 void print_report(HAB hab, HWND hwnd, LONG n) {
-  if (outdev_too_long) {
+  if (order.commanded && outdev_too_long) {
     show_failure("the destination's name is longer than 259 bytes");
     return;
   }
   // A failed open takes nothing from the escape store, so a later job still
   // restores every sequence.
-  if (!out_open(qflag, outdev, title)) {
+  const bool opened = order.commanded ? out_open(qflag, outdev, title)
+                                      : out_open(order.use_queue, order.dest.c_str(), title);
+  if (!opened) {
     show_failure(out_error());
     return;
   }
-  if (!print_items(hab, hwnd, n)) {
+  if (!print_items(hab, hwnd, n, order.choice)) {
     const std::string detail = *out_error() ? out_error() : "the report list could not be read to its end";
     out_abort();
     show_failure(detail.c_str());
@@ -102,8 +122,9 @@ void print_report(HAB hab, HWND hwnd, LONG n) {
 
 }  // namespace
 
-void view_print(PGPFPARMS pGpfParms) {
-  PmPrintf("in view_print\n");
+namespace {
+
+void start_job(PGPFPARMS pGpfParms) {
   out_hwnd = pGpfParms->hwnd;
   // Without a job nothing would enable the commands again.
   if (_beginthread(view_print_sub, nullptr, PRINT_STACK, nullptr) == -1) {
@@ -111,6 +132,20 @@ void view_print(PGPFPARMS pGpfParms) {
     show_failure("the print job could not be started");
     enable_commands(pGpfParms->hwnd);
   }
+}
+
+}  // namespace
+
+void view_print(PGPFPARMS pGpfParms) {
+  PmPrintf("in view_print\n");
+  order = JobOrder{};
+  start_job(pGpfParms);
+}
+
+void view_print_to(PGPFPARMS pGpfParms, int use_queue, const std::string &dest, const PrintChoice &choice) {
+  PmPrintf("in view_print_to\n");
+  order = JobOrder{false, use_queue, dest, choice};
+  start_job(pGpfParms);
 }
 
 void view_print_sub(void *dummy) {

@@ -80,6 +80,7 @@ void view_fill_sub(void *dummy) {
   GpfMenuGray(hwnd, ID_ACTIONPRINT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, FALSE);
   GpfMenuGray(hwnd, ID_ACTIONPDF, FALSE);
+  GpfMenuGray(hwnd, ID_ACTIONPRINTTO, FALSE);
   report_arriving = false;
   note(hwnd, SN_GROWN, 0);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);

@@ -189,6 +189,8 @@ int out_string(const char *str) {
 
 int out_page() { return put("\f", 1); }
 
+int out_bytes(const char *data, size_t size) { return put(data, size); }
+
 int out_close() {
   PmPrintf("in out_close\n");
   bool ok = flush() && !failed;

@@ -9,6 +9,8 @@
 #ifndef PELORIN_VIEWER_VIEWOUT_H
 #define PELORIN_VIEWER_VIEWOUT_H
 
+#include <cstddef>
+
 // Opens the channel: a queue when use_queue is non-zero, else the device or file
 // `name`; title is the job's document name. 1 when open, 0 when not (nothing to close).
 int out_open(int use_queue, const char *name, const char *title);
@@ -18,6 +20,9 @@ int out_string(const char *str);
 
 // Writes a page break. 0 once the channel has failed.
 int out_page();
+
+// Writes bytes as they are, with no line end. 0 once the channel has failed.
+int out_bytes(const char *data, size_t size);
 
 // Ends the job and releases the destination. 1 when the destination has the whole
 // job; 0 when anything failed, and then nothing of the job stays there.

@@ -124,4 +124,15 @@ TEST_F(PrintJobToQueue, ASchedulerKilledOrStalledPartWayFailsTheJobAndPrintsNoth
   }
 }
 
+// Chosen pages and copies go to a queue as one job with the same bytes as to a file.
+TEST_F(PrintJobToQueue, ChosenPagesAndCopiesAreOneJobOfExactlyTheirBytes) {
+  read_report("\x1b" "E\x1b&l1OTitle\n" "\fsecond\n" "\fthird\n" "\ffourth\n");
+  const size_t jobs_before = private_cups::all_jobs().size();
+  print_to(1, kOtherQueue, PrintChoice{{{2, 3}}, 4, true, 2});
+  const std::string copy = "\x1b" "E\x1b&l1O" "second\r\n\r\n\f" "third\r\n\r\n\f";
+  EXPECT_EQ(private_cups::printed_bytes(kOtherQueue), copy + copy);
+  EXPECT_EQ(private_cups::all_jobs().size(), jobs_before + 1);
+  expect_shown(kPrintedMessage);
+}
+
 }  // namespace

@@ -88,7 +88,12 @@ void PrintJob::print_as_commanded(const std::vector<std::string> &args) {
   run_job();
 }
 
-void PrintJob::run_job() {
+void PrintJob::print_to(int use_queue, const std::string &dest, const PrintChoice &choice) {
+  std::strcpy(title, "Print job test ");
+  run_job([&](PGPFPARMS parms) { view_print_to(parms, use_queue, dest, choice); });
+}
+
+void PrintJob::run_job(const std::function<void(PGPFPARMS)> &start) {
   GpfMenuGray(w.client, ID_ACTIONPRINT, TRUE);
   GpfMenuGray(w.client, ID_ACTIONEXIT, TRUE);
   ASSERT_FALSE(enabled(ID_ACTIONPRINT));
@@ -99,7 +104,7 @@ void PrintJob::run_job() {
   GPFPARMS parms = {};
   parms.hwnd = w.client;
   testing::internal::CaptureStderr();
-  view_print(&parms);
+  start(&parms);
   serve_until(hab, [] { return out_hwnd.load() == 0; });
   job_stderr_ = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(enabled(ID_ACTIONPRINT));

@@ -5,12 +5,15 @@
 #ifndef PELORIN_TESTS_PRINT_PRINT_JOB_WINDOW_H
 #define PELORIN_TESTS_PRINT_PRINT_JOB_WINDOW_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "intake/intake_sources.h"
 #include "intake_window.h"
 #include "pmtest.h"
+#include "viewer/ViewFill.h"
+#include "viewer/ViewPages.h"
 
 // A numbered message as the user meets it.
 struct ShownMessage {
@@ -42,6 +45,8 @@ class PrintJob : public PmTest {
   void print(int use_queue, const std::string &dest);
   // The same, to the destination that the viewer's command line names.
   void print_as_commanded(const std::vector<std::string> &args);
+  // The pages and copies of `choice` to the destination, as "Print to" starts them.
+  void print_to(int use_queue, const std::string &dest, const PrintChoice &choice);
 
   // What the last print job showed: exactly the message, with its alarm and no detail;
   // the failure message with this detail (also written to standard error); or nothing.
@@ -54,7 +59,7 @@ class PrintJob : public PmTest {
   IntakeWindow w;
 
  private:
-  void run_job();
+  void run_job(const std::function<void(PGPFPARMS)> &start = view_print);
   std::string job_stderr_;  // what the last job wrote to standard error
 };
 
