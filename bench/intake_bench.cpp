@@ -17,6 +17,7 @@
 #include <string>
 
 #include "intake_window.h"
+#include "sales_report.h"
 #include "pm/internal/listbox.h"
 
 namespace {
@@ -24,27 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long kLines = 1000000;
-constexpr long kPageLines = 60;
-
-// The report: each page starts with a form feed and a heading in bold (two escape
-// sequences), then 59 detail lines.
-std::string make_report() {
-  std::string report;
-  report.reserve(kLines * 72);
-  char line[128];
-  for (long i = 0; i < kLines; ++i) {
-    int n;
-    if (i % kPageLines == 0) {
-      n = std::snprintf(line, sizeof line, "\f\x1B(s3BACME SUPPLY CO. - MONTHLY SALES BY ITEM\x1B(s0B        PAGE %6ld\n",
-                        i / kPageLines + 1);
-    } else {
-      n = std::snprintf(line, sizeof line, "%08ld  WIDGET, STEEL, %3ld MM  %6ld PCS  %9ld.%02ld  %11ld.%02ld\n", i,
-                        i % 97 + 3, i % 5000, i % 100000, i % 100, i * 7 % 10000000, i % 100);
-    }
-    report.append(line, n);
-  }
-  return report;
-}
 
 void write_all(int fd, const std::string &bytes) {
   for (size_t done = 0; done < bytes.size();) {
@@ -70,7 +50,7 @@ double cpu_seconds() {
 
 int main(int argc, char **argv) {
   if (argc > 1 && std::strcmp(argv[1], "--report") == 0) {
-    write_all(1, make_report());
+    write_all(1, bench::make_sales_report(kLines));
     return 0;
   }
 
@@ -82,7 +62,7 @@ int main(int argc, char **argv) {
   if (writer < 0) return 1;
   if (writer == 0) {
     close(report_pipe[0]);
-    const std::string report = make_report();
+    const std::string report = bench::make_sales_report(kLines);
     const std::string size = std::to_string(report.size());
     write_all(ready_pipe[1], size);
     close(ready_pipe[1]);

@@ -21,15 +21,16 @@ extern char **environ;
 
 namespace bench {
 
-// Starts a program (no shell), with its standard output on stdout_fd unless that is
-// -1; its process id, or -1.
-inline pid_t spawn(std::vector<std::string> args, int stdout_fd = -1) {
+// Starts a program (no shell), with its standard output on stdout_fd and its
+// standard input on stdin_fd unless they are -1; its process id, or -1.
+inline pid_t spawn(std::vector<std::string> args, int stdout_fd = -1, int stdin_fd = -1) {
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (stdout_fd != -1) posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+  if (stdin_fd != -1) posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
