@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Queue.h"
+#include "EscapeStore.h"
 #include "ViewFill.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // report has come and which code page its text seems to be in.
 #include <chrono>
 
-#include "Queue.h"
+#include "EscapeStore.h"
 #include "TextLineReader.h"
 #include "ViewFill.h"
 #include "dos/thread.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/Queue.h"
+#include "viewer/EscapeStore.h"
 #include "viewer/ViewFill.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "intake/intake_sources.h"
-#include "viewer/Queue.h"
+#include "viewer/EscapeStore.h"
 #include "viewer/TextLineReader.h"
 #include "viewer/ViewFill.h"
 

@@ -7,7 +7,7 @@
 
 #include "intake/list_items.h"
 
-#include "viewer/Queue.h"
+#include "viewer/EscapeStore.h"
 #include "viewer/ViewFill.h"
 
 namespace {
