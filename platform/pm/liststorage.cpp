@@ -1,5 +1,6 @@
 // The list box's item storage; see liststorage.h. Item bytes are copied into large
-// shared chunks, so a million short lines cost a few allocations, not a million.
+// shared chunks, so a million short lines cost a few allocations, not a million, and
+// a long text that repeats is kept once.
 #include "pm/internal/liststorage.h"
 
 #include <algorithm>
@@ -8,7 +9,29 @@
 
 namespace pm {
 
+// Where a long text may have been stored before: by its length and three samples of
+// its bytes, so that texts that differ are rarely compared in full.
+size_t ListStorage::share_slot(const char *text, size_t len) {
+  uint64_t head, middle, tail;
+  std::memcpy(&head, text, sizeof head);
+  std::memcpy(&middle, text + len / 2 - sizeof middle / 2, sizeof middle);
+  std::memcpy(&tail, text + len - sizeof tail, sizeof tail);
+  uint64_t h = (head ^ middle * 0x9E3779B97F4A7C15ull ^ tail * 0xC2B2AE3D27D4EB4Full ^ len) * 0xFF51AFD7ED558CCDull;
+  return static_cast<size_t>(h >> 32) % kShareSlots;
+}
+
+// Items never change their bytes in place (a new text gets new bytes), so items with
+// equal texts may point to the same bytes.
 const char *ListStorage::store_bytes(const char *text, size_t len) {
+  if (len < kShareMin) return copy_bytes(text, len);
+  Shared &slot = shared_[share_slot(text, len)];
+  if (slot.length == len && std::memcmp(slot.text, text, len) == 0) return slot.text;
+  const char *bytes = copy_bytes(text, len);
+  if (bytes) slot = Shared{bytes, len};
+  return bytes;
+}
+
+const char *ListStorage::copy_bytes(const char *text, size_t len) {
   if (len > kChunkBytes / 4) {  // a very long item gets a block of its own
     std::unique_ptr<char[]> own(new (std::nothrow) char[len]);
     if (!own) return nullptr;
@@ -111,6 +134,7 @@ void ListStorage::clear() {
   blocks_.clear();
   chunks_.clear();
   own_blocks_.clear();
+  for (Shared &slot : shared_) slot = Shared{};
   arena_bytes_ = 0;
   chunk_used_ = kChunkBytes;
   size_ = 0;

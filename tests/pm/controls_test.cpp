@@ -1,10 +1,13 @@
 // The built-in controls on the headless core: list box storage and selection, menus
 // and graying, accelerators, resources, recorded message boxes and alarms.
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "gpf/gpf.h"
 #include "pm/internal/core.h"
+#include "pm/internal/listbox.h"
 #include "pm/pmres.h"
 #include "pmtest.h"
 
@@ -65,6 +68,29 @@ TEST_F(Controls, ListBoxAddressesItemsBeyondSixteenBits) {
   EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, nullptr, nullptr)), 70000);
   EXPECT_EQ(text(69999), "line 69999");
   EXPECT_EQ(text(65536), "line 65536");
+}
+
+// A report with a form feed on every line repeats one long separator line a million
+// times: the storage keeps such repeated texts once, and every item still reads back
+// as it was inserted, also texts that differ from the repeated one in a single byte
+// or replace it later.
+TEST_F(Controls, ListBoxStoresRepeatedLongItemsOnceAndReadsEachBackExactly) {
+  const std::string separator = "\xC6" + std::string(1533, '\xCD') + "\xB5";
+  std::string near = separator;
+  near[700] = 'x';  // same length, head, middle and tail
+  const std::string wide = std::string(1535, 'w');
+  std::vector<std::string> inserted;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string &t = i % 1000 == 999 ? near : i % 3 == 0 ? "" : i % 3 == 1 ? separator : wide;
+    ASSERT_EQ(insert(t.c_str()), i);
+    inserted.push_back(t);
+  }
+  ASSERT_TRUE(WinSendMsg(list, LM_SETITEMTEXT, MPFROMLONG(1), MPFROMP("replaced")));
+  inserted[1] = "replaced";
+  for (size_t i = 0; i < inserted.size(); ++i) ASSERT_EQ(text(static_cast<LONG>(i)), inserted[i]) << "item " << i;
+  // Every text once, not once an item (that would be 20 MB): the chunk of item
+  // records, and one chunk of bytes.
+  EXPECT_LT(pm::listbox_storage(list)->memory_bytes(), 3u << 20);
 }
 
 TEST_F(Controls, InsertsFromAnotherThreadAreInTheListWhenTheSendReturns) {

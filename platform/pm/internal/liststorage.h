@@ -56,16 +56,27 @@ class ListStorage {
   };
   static constexpr size_t kItemsPerBlock = 1u << 16;
   static constexpr size_t kChunkBytes = 1u << 20;
+  // Long texts that repeat (a report's separator lines above all: one per form feed,
+  // all alike) are stored once; a small table remembers where recent ones went.
+  static constexpr size_t kShareMin = 64;
+  static constexpr size_t kShareSlots = 64;
+  struct Shared {
+    const char *text = nullptr;
+    size_t length = 0;
+  };
 
   Item &at(size_t i) { return blocks_[i / kItemsPerBlock][i % kItemsPerBlock]; }
   const Item &at(size_t i) const { return blocks_[i / kItemsPerBlock][i % kItemsPerBlock]; }
   const char *store_bytes(const char *text, size_t len);  // null when out of memory
+  const char *copy_bytes(const char *text, size_t len);   // always a new copy
+  static size_t share_slot(const char *text, size_t len);
   bool valid(LONG index) const { return index >= 0 && static_cast<size_t>(index) < size_; }
 
   mutable std::mutex lock_;
   std::vector<std::unique_ptr<Item[]>> blocks_;
   std::vector<std::unique_ptr<char[]>> chunks_;      // shared chunks; the last one fills
   std::vector<std::unique_ptr<char[]>> own_blocks_;  // items too long to share a chunk
+  Shared shared_[kShareSlots];
   size_t arena_bytes_ = 0;
   size_t chunk_used_ = kChunkBytes;  // bytes used of the newest chunk
   size_t size_ = 0;
