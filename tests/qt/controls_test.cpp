@@ -11,7 +11,7 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "pm/internal/controls.h"
@@ -55,7 +55,7 @@ class QtControls : public PmTest {
     PmTest::TearDown();
   }
   static QWidget *widget(HWND h) { return pm::qt::QtDriver::instance().widget_of(h); }
-  QListView *view() { return qobject_cast<QListView *>(widget(list)); }
+  QAbstractItemView *view() { return qobject_cast<QAbstractItemView *>(widget(list)); }
   void fill(int n) {
     for (int i = 0; i < n; ++i) WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP("line"));
     ASSERT_TRUE(pump_until(hab, [&] { return view()->model()->rowCount() == n; }));

@@ -6,11 +6,11 @@
 // gives back the chosen one, keys become accelerator commands, resizing reaches the core.
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -67,7 +67,7 @@ class QtDriverTest : public PmTest {
     PmTest::TearDown();
   }
   static pm::qt::QtDriver &driver() { return pm::qt::QtDriver::instance(); }
-  QListView *view() { return qobject_cast<QListView *>(driver().widget_of(list)); }
+  QAbstractItemView *view() { return qobject_cast<QAbstractItemView *>(driver().widget_of(list)); }
   QAction *action(int id) {
     for (QAction *a : qobject_cast<QMenuBar *>(driver().widget_of(menu))->actions())
       if (a->data().toInt() == id) return a;

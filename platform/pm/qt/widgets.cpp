@@ -56,13 +56,7 @@ void ClientWidget::paintEvent(QPaintEvent *) {
 
 void ClientWidget::mouseMoveEvent(QMouseEvent *e) { send_mouse_move(hwnd_, this, e->position().toPoint()); }
 
-ListWidget::ListWidget(HWND hwnd, QWidget *parent) : QListView(parent), hwnd_(hwnd) {
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::NoSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+ListWidget::ListWidget(HWND hwnd, QWidget *parent) : ListView(parent), hwnd_(hwnd) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
@@ -144,7 +138,7 @@ bool ListWidget::viewportEvent(QEvent *e) {
     default:
       break;
   }
-  return QListView::viewportEvent(e);
+  return ListView::viewportEvent(e);
 }
 
 void ListWidget::keyPressEvent(QKeyEvent *e) {
@@ -179,7 +173,7 @@ void ListWidget::keyPressEvent(QKeyEvent *e) {
 
 void ListWidget::wheelEvent(QWheelEvent *e) {
   if (!(e->modifiers() & Qt::ControlModifier)) {
-    QListView::wheelEvent(e);
+    ListView::wheelEvent(e);
     return;
   }
   int steps = e->angleDelta().y() / 120;
@@ -190,7 +184,7 @@ void ListWidget::wheelEvent(QWheelEvent *e) {
 }
 
 void ListWidget::resizeEvent(QResizeEvent *e) {
-  QListView::resizeEvent(e);
+  ListView::resizeEvent(e);
   report_page();
 }
 
@@ -200,7 +194,7 @@ void ListWidget::report_page() {
 }
 
 void ListWidget::scrollContentsBy(int dx, int dy) {
-  QListView::scrollContentsBy(dx, dy);
+  ListView::scrollContentsBy(dx, dy);
   if (dy == 0) return;
   QModelIndex top = indexAt(QPoint(0, 0));
   if (top.isValid()) listbox_scrolled(hwnd_, top.row());

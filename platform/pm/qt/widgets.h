@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QWidget>
 
+#include "listview.h"
 #include "pm/pmwin.h"
 
 namespace pm::qt {
@@ -48,7 +48,7 @@ class ClientWidget : public QWidget {
 // The list box. Clicks and the moving keys go to the core's list box, which keeps the
 // selection and the cursor; the view shows what it keeps. Left and Right scroll
 // sideways; Ctrl with the wheel zooms as Ctrl with plus or minus does.
-class ListWidget : public QListView {
+class ListWidget : public ListView {
  public:
   ListWidget(HWND hwnd, QWidget *parent);
   void show_selection();
