@@ -19,9 +19,9 @@
 //
 // Usage (on a display; `make bench` runs it under scripts/with-xvfb, as root for the
 // scheduler): display_bench [--runs N] [--shapes KEY,...] [--print-shapes KEY,...]
-//                           [--dir DIR] [--keep] [--program PELORIN]
+//                           [--dir DIR] [--keep] [--program PELORIN] [--limit SECONDS]
 // (--program: another build of the viewer, for a comparison; --keep: the reports stay
-// in DIR.)
+// in DIR; --limit: the longest a run may take, 300 s unless said.)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -54,7 +54,13 @@ constexpr char kTitle[] = "Display benchmark";
 constexpr char kBoxTitle[] = "Report Preview";
 constexpr char kQueue[] = "raw1";
 constexpr auto kProbeInterval = 20ms;
-constexpr auto kRunLimit = 300s;
+// How long one run may take before it counts as failed (--limit).
+std::chrono::seconds g_run_limit = 300s;
+
+// Set by SIGINT or SIGTERM: the run in progress ends, the figures so far are printed,
+// and everything started is stopped.
+volatile sig_atomic_t g_stop = 0;
+void on_signal(int) { g_stop = 1; }
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
@@ -128,13 +134,10 @@ struct ViewerFigures {
   std::vector<double> answers_load, answers_print;
 };
 
-// Without a window manager nothing has the focus by itself: the window gets it first.
-void focus(xcb_window_t w) { bench::run({"xdotool", "windowfocus", "--sync", std::to_string(w)}); }
-
 // Types keys into the focused window; the process is left to end by itself.
 pid_t press_keys(const char *keys) { return bench::spawn({"xdotool", "key", "--clearmodifiers", keys}); }
 
-// One run of the viewer: load the report, press Alt+P once Print is enabled, wait for
+// One run of the viewer: load the report, type Alt+P once Print is enabled, wait for
 // the outcome box, close it and end the viewer.
 ViewerFigures run_viewer(bench::XDisplay &x, const std::string &pelorin, const bench::ReportShape &shape,
                          const std::string &dest, const std::string &ini) {
@@ -162,10 +165,16 @@ ViewerFigures run_viewer(bench::XDisplay &x, const std::string &pelorin, const b
   std::optional<bench::AnswerProbe> probe;
   Clock::time_point pressed{}, last_look{};
   pid_t typist = -1;
+  std::vector<std::pair<int, int>> labels;  // of the menu bar
   while (f.error.empty()) {
     const auto now = Clock::now();
-    if (now - t0 > kRunLimit) {
+    if (g_stop) {
+      f.error = "interrupted";
+      break;
+    }
+    if (now - t0 > g_run_limit) {
       f.error = "no outcome box within the time limit";
+      if (probe) (std::isnan(f.enabled) ? f.answers_load : f.answers_print) = probe->take(true);
       break;
     }
     if (waitpid(viewer, nullptr, WNOHANG) == viewer) {
@@ -183,14 +192,17 @@ ViewerFigures run_viewer(bench::XDisplay &x, const std::string &pelorin, const b
       last_look = now;
       if (!win && (win = x.find_window(kTitle)) != 0) {
         f.window = seconds_since(t0);
-        focus(win);
-        probe.emplace(x, win, kProbeInterval);
-      } else if (win && !std::isnan(f.read) && std::isnan(f.enabled) && x.menu_item_enabled(win, 1)) {
+      } else if (win && labels.size() < 2) {
+        // Where Exit and Print are, read before any probe changes the window.
+        labels = x.menu_labels(win);
+        if (labels.size() >= 2) probe.emplace(x, win, kProbeInterval);
+      } else if (win && !std::isnan(f.read) && std::isnan(f.enabled) && x.menu_label_enabled(win, labels[1])) {
         f.enabled = seconds_since(t0);
         f.rss_load = memory_mb(viewer, "VmHWM:");
         f.answers_load = probe->take(false);
         if (shape.lines == 0) break;  // an empty list prints nothing and shows no box
         pressed = Clock::now();
+        x.focus(win);
         typist = press_keys("alt+p");
       } else if (!std::isnan(f.enabled) && x.find_window(kBoxTitle) != 0) {
         f.box = seconds_since(t0);
@@ -208,7 +220,7 @@ ViewerFigures run_viewer(bench::XDisplay &x, const std::string &pelorin, const b
       f.job = seconds_since(pressed);
     }
     if (xcb_window_t box = x.find_window(kBoxTitle)) {
-      focus(box);
+      x.focus(box);
       bench::wait_for(press_keys("Return"));
     }
   }
@@ -248,7 +260,7 @@ class Pager {
                     "cat '" + file + "' | less +G"}) != 0)
       return NAN;
     double seconds = NAN;
-    while (Clock::now() - t0 < kRunLimit) {
+    while (Clock::now() - t0 < g_run_limit && !g_stop) {
       if (output_of({"tmux", "-L", socket_, "capture-pane", "-p", "-t", "bench:pager"}).find(bench::kReportEnd) !=
           std::string::npos) {
         seconds = seconds_since(t0);
@@ -411,16 +423,21 @@ int main(int argc, char **argv) {
     else if (a == "--dir" && i + 1 < argc) opt.dir = argv[++i];
     else if (a == "--keep") opt.keep = true;
     else if (a == "--program" && i + 1 < argc) opt.program = argv[++i];
+    else if (a == "--limit" && i + 1 < argc) g_run_limit = std::chrono::seconds(std::max(1, std::atoi(argv[++i])));
     else {
       std::fprintf(stderr,
                    "usage: %s [--runs N] [--shapes KEY,...|all] [--print-shapes KEY,...|all|none] [--dir DIR] "
-                   "[--keep] [--program PELORIN]\nshapes:",
+                   "[--keep] [--program PELORIN] [--limit SECONDS]\nshapes:",
                    argv[0]);
       for (const auto &s : bench::all_report_shapes()) std::fprintf(stderr, " %s", s.key.c_str());
       std::fprintf(stderr, "\n");
       return 2;
     }
   }
+  struct sigaction sa = {};
+  sa.sa_handler = on_signal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
   bench::XDisplay x;
   if (!x.connected()) {
     std::fprintf(stderr, "%s: no X display; run it under scripts/with-xvfb\n", argv[0]);
@@ -449,22 +466,25 @@ int main(int argc, char **argv) {
     r.shape = shape;
     std::printf("%s: %.1f MB, %llu lines\n", shape.label.c_str(), shape.bytes / 1e6,
                 static_cast<unsigned long long>(shape.lines));
-    for (int run = 0; run < opt.runs; ++run) {
+    for (int run = 0; run < opt.runs && !g_stop; ++run) {
       ViewerFigures f = run_viewer(x, opt.program, shape, "-NUL", opt.dir + "/ini");
       if (pager.ok() && shape.key != "empty") r.pager.push_back(pager.time_to_end(shape.file));
-      std::printf("  run %d: read %s s, Print %s s, box %s s, peak %s MB, less +G %s s%s%s\n", run + 1,
-                  fmt(f.read).c_str(), fmt(f.enabled).c_str(), fmt(f.box).c_str(), fmt(f.rss_peak, "%.1f").c_str(),
+      std::printf("  run %d: read %s s, Print %s s, box %s s, peak %s MB, slowest answer %s ms, less +G %s s%s%s\n",
+                  run + 1, fmt(f.read).c_str(), fmt(f.enabled).c_str(), fmt(f.box).c_str(),
+                  fmt(f.rss_peak, "%.1f").c_str(),
+                  fmt(std::fmax(percentile(f.answers_load, 1.0), percentile(f.answers_print, 1.0)), "%.0f").c_str(),
                   fmt(r.pager.empty() ? NAN : r.pager.back()).c_str(), f.error.empty() ? "" : "; ", f.error.c_str());
       if (f.error.empty()) r.runs.push_back(std::move(f));
       else r.error = f.error;
     }
     results.push_back(std::move(r));
 
+    if (g_stop) break;
     if (!listed(opt.print_shapes, shape.key)) continue;
     PrintResult p;
     p.label = shape.label;
     const std::string printed = opt.dir + "/printed.prn", copy = opt.dir + "/copy.prn";
-    for (int run = 0; run < opt.runs && p.error.empty(); ++run) {
+    for (int run = 0; run < opt.runs && p.error.empty() && !g_stop; ++run) {
       ViewerFigures f = run_viewer(x, opt.program, shape, "-" + printed, opt.dir + "/ini");
       p.error = f.error;
       p.file.push_back(f.print);

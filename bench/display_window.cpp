@@ -1,6 +1,7 @@
 // Watching windows on an X display; see display_window.h.
 #include "display_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -71,6 +72,12 @@ bool XDisplay::size(xcb_window_t w, int &width, int &height) {
   return true;
 }
 
+void XDisplay::focus(xcb_window_t w) {
+  xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, root_, XCB_CURRENT_TIME);
+  xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+  free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));  // both done
+}
+
 void XDisplay::resize(xcb_window_t w, int width, int height) {
   const uint32_t values[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
   xcb_configure_window(conn_, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
@@ -93,27 +100,38 @@ std::vector<uint32_t> XDisplay::pixels(xcb_window_t w, int x, int y, int width, 
   return out;
 }
 
-bool XDisplay::menu_item_enabled(xcb_window_t w, int item) {
+// The darkest pixel of each column of the menu bar's text rows.
+std::vector<int> XDisplay::menu_columns(xcb_window_t w) {
   int width, height;
-  if (!size(w, width, height) || height < kMenuRows) return false;
+  if (!size(w, width, height) || height < kMenuRows) return {};
   const std::vector<uint32_t> px = pixels(w, 0, 0, width, kMenuRows);
-  if (px.empty()) return false;
-  int label = -1, gap = kLabelGap, darkest = 255;
-  for (int x = 0; x < width; ++x) {
-    int column = 255;
-    for (int y = 2; y < kMenuRows; ++y) column = std::min(column, luminance(px[static_cast<size_t>(y) * width + x]));
-    if (column >= kInk) {
+  std::vector<int> darkest(px.empty() ? 0 : static_cast<size_t>(width), 255);
+  for (int y = 2; y < kMenuRows && !px.empty(); ++y)
+    for (int x = 0; x < width; ++x)
+      darkest[x] = std::min(darkest[x], luminance(px[static_cast<size_t>(y) * width + x]));
+  return darkest;
+}
+
+std::vector<std::pair<int, int>> XDisplay::menu_labels(xcb_window_t w) {
+  std::vector<std::pair<int, int>> labels;
+  int gap = kLabelGap;
+  const std::vector<int> columns = menu_columns(w);
+  for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+    if (columns[x] >= kInk) {
       ++gap;
       continue;
     }
-    if (gap >= kLabelGap) {
-      if (label == item) break;  // the item's label has ended
-      ++label;
-    }
+    if (gap >= kLabelGap) labels.push_back({x, x});
+    labels.back().second = x;
     gap = 0;
-    if (label == item) darkest = std::min(darkest, column);
   }
-  return label >= item && darkest < kEnabledInk;
+  return labels;
+}
+
+bool XDisplay::menu_label_enabled(xcb_window_t w, std::pair<int, int> label) {
+  const std::vector<int> columns = menu_columns(w);
+  if (label.second >= static_cast<int>(columns.size())) return false;
+  return *std::min_element(columns.begin() + label.first, columns.begin() + label.second + 1) < kEnabledInk;
 }
 
 bool XDisplay::strip_painted(xcb_window_t w, int x, int n, int height) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -24,14 +25,20 @@ class XDisplay {
   // A viewable top-level window whose title starts with `title`, or 0.
   xcb_window_t find_window(const std::string &title);
   bool size(xcb_window_t w, int &width, int &height);
+  // Gives w the keyboard focus, as a click into it would (the focus leaves and comes
+  // back, so the program sees it arrive).
+  void focus(xcb_window_t w);
   void resize(xcb_window_t w, int width, int height);
-  // Whether the menu bar's item number `item` (0 = leftmost) is drawn in the enabled
-  // (dark) colour rather than greyed.
-  bool menu_item_enabled(xcb_window_t w, int item);
+  // The columns of the menu bar's item labels, left to right, as [first, last].
+  std::vector<std::pair<int, int>> menu_labels(xcb_window_t w);
+  // Whether the menu label in the columns [first, last] is drawn in the enabled (dark)
+  // colour rather than greyed.
+  bool menu_label_enabled(xcb_window_t w, std::pair<int, int> label);
   // Whether most of the columns [x, x + n) of w are painted (not black).
   bool strip_painted(xcb_window_t w, int x, int n, int height);
 
  private:
+  std::vector<int> menu_columns(xcb_window_t w);
   // The window's pixels in the rectangle, as 0xRRGGBB values; empty when unreadable.
   std::vector<uint32_t> pixels(xcb_window_t w, int x, int y, int width, int height);
 

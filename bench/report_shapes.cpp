@@ -69,16 +69,16 @@ std::vector<Recipe> recipes() {
          return true;
        }},
       {"oneline", "one 70 MB line, no line feed",
-       // The end text stays whole on the pager's last screen row.
-       [done = false](std::string &out, uint64_t written) mutable {
+       // Numbers, so that no two parts of the line are alike; the end text stays
+       // whole on the pager's last screen row.
+       [done = false, n = 0u](std::string &out, uint64_t written) mutable {
          if (done) return false;
          const uint64_t total = kSeventyMB - kSeventyMB % kPagerColumns;
          const uint64_t body = total - (sizeof kReportEnd - 1);
-         if (written + 65536 < body) {
-           out.append(65536, 'y');
-           return true;
-         }
-         out.append(body - written, 'y');
+         char number[16];
+         for (int k = 0; k < 8192; ++k) out.append(number, std::snprintf(number, sizeof number, "%07u ", n++));
+         if (written + out.size() < body) return true;
+         out.resize(body - written);
          out += kReportEnd;
          done = true;
          return true;
