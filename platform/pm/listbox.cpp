@@ -61,6 +61,7 @@ bool is_storage_message(ULONG msg) {
     case LM_SEARCHSTRING:
     case LM_SEARCHRANGE:
     case LM_ADDMARKERTEXT:
+    case LM_QUERYITEMS:
       return true;
     default:
       return false;
@@ -102,6 +103,12 @@ MRESULT query_item_text(const ListStorage &store, LONG index, char *buf, LONG cc
   if (r >= 0) return MRFROMLONG(r);
   set_last_error(PMERR_INVALID_INDEX);
   return MRFROMLONG(0);
+}
+
+MRESULT query_items(const ListStorage &store, LBOXITEMS *q) {
+  LONG r = q ? store.copy_items(q->iFirst, q->cItems, q->pchText, q->cbText, q->aulOffset, q->aulHandle) : LIT_ERROR;
+  if (r < 0) set_last_error(PMERR_INVALID_PARAMETER);
+  return MRFROMLONG(r);
 }
 
 MRESULT query_item_text_length(const ListStorage &store, LONG index) {
@@ -424,6 +431,7 @@ MRESULT listbox_serve_storage(ListStorage &store, HWND hwnd, ULONG msg, MPARAM m
     case LM_SEARCHSTRING: return search_string(store, LONG1FROMMP(mp1), LONG2FROMMP(mp1), static_cast<const char *>(mp2));
     case LM_SEARCHRANGE: return search_range(store, static_cast<const LBOXSEARCH *>(mp1), static_cast<const char *>(mp2));
     case LM_ADDMARKERTEXT: return add_marker_text(hwnd, LONGFROMMP(mp1), static_cast<const char *>(mp2));
+    case LM_QUERYITEMS: return query_items(store, static_cast<LBOXITEMS *>(mp1));
     default: return nullptr;
   }
 }

@@ -89,6 +89,28 @@ LONG ListStorage::copy_text(LONG index, char *buf, LONG cch) const {
   return static_cast<LONG>(n);
 }
 
+LONG ListStorage::copy_items(LONG first, LONG max_items, char *buf, size_t cb, ULONG *offsets, ULONG *handles) const {
+  std::lock_guard<std::mutex> g(lock_);
+  if (first < 0 || static_cast<size_t>(first) > size_ || max_items < 0 || !buf || cb == 0 || !offsets || !handles)
+    return LIT_ERROR;
+  size_t used = 0;
+  LONG n = 0;
+  for (size_t i = static_cast<size_t>(first); i < size_ && n < max_items; ++i, ++n) {
+    const Item &it = at(i);
+    size_t len = it.length;
+    if (used + len + 1 > cb) {
+      if (n > 0) break;
+      len = cb - 1;  // the first item always comes, cut to the buffer
+    }
+    std::memcpy(buf + used, it.text, len);
+    buf[used + len] = '\0';
+    offsets[n] = static_cast<ULONG>(used);
+    handles[n] = it.handle;
+    used += len + 1;
+  }
+  return n;
+}
+
 LONG ListStorage::text_length(LONG index) const {
   std::lock_guard<std::mutex> g(lock_);
   return valid(index) ? static_cast<LONG>(at(static_cast<size_t>(index)).length) : LIT_ERROR;

@@ -591,6 +591,22 @@ typedef struct _LBOXSEARCH {
  * the items in order, stands for the n-th text added. mp1 the length, mp2 the bytes
  * -> BOOL. May be sent from any thread, like LM_INSERTITEM. */
 #define LM_ADDMARKERTEXT 0x01B5
+/* Ours: many items read back in one message, for reading a long list through (a print
+ * job): the items from iFirst on, at most cItems of them, each text with a NUL after
+ * it, one after the other into pchText, as many whole items as fit its cbText bytes
+ * (the first one always, cut as LM_QUERYITEMTEXT cuts), with where each text starts
+ * and each item's handle. mp1 PLBOXITEMS -> the number of items read: 0 at the end of
+ * the list, LIT_ERROR for a bad iFirst or buffer. May be sent from any thread, like
+ * LM_QUERYITEMTEXT. */
+typedef struct _LBOXITEMS {
+  LONG iFirst;
+  LONG cItems;
+  char *pchText;
+  ULONG cbText;
+  PULONG aulOffset;  /* cItems entries */
+  PULONG aulHandle;  /* cItems entries */
+} LBOXITEMS, *PLBOXITEMS;
+#define LM_QUERYITEMS 0x01B6
 
 /* ---- Buttons --------------------------------------------------------------------- */
 #define BS_PUSHBUTTON 0x0000u

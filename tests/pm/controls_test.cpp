@@ -93,6 +93,42 @@ TEST_F(Controls, ListBoxStoresRepeatedLongItemsOnceAndReadsEachBackExactly) {
   EXPECT_LT(pm::listbox_storage(list)->memory_bytes(), 3u << 20);
 }
 
+// LM_QUERYITEMS reads many items in one message: whole items as long as they fit,
+// the first one always (cut like LM_QUERYITEMTEXT), with their handles.
+TEST_F(Controls, ListBoxReadsItemsBackInBatches) {
+  const std::vector<std::string> texts = {"first", "", std::string(40, 'x'), "fourth", "last"};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    insert(texts[i].c_str());
+    WinSendMsg(list, LM_SETITEMHANDLE, MPFROMLONG(static_cast<LONG>(i)), MPFROMLONG(100 + static_cast<LONG>(i)));
+  }
+  struct Case {
+    LONG first, max_items;
+    ULONG buffer;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {0, 10, 256, texts},                        // all of them
+      {1, 2, 256, {"", std::string(40, 'x')}},    // as many as asked
+      {0, 10, 8, {"first", ""}},                  // as many as fit: "first\0" "\0"
+      {2, 10, 8, {std::string(7, 'x')}},          // the first one always, cut
+      {5, 10, 256, {}},                           // the end of the list
+  };
+  for (const Case &c : cases) {
+    std::vector<char> buf(c.buffer);
+    std::vector<ULONG> offsets(10), handles(10);
+    LBOXITEMS q = {c.first, c.max_items, buf.data(), c.buffer, offsets.data(), handles.data()};
+    LONG n = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMS, MPFROMP(&q), nullptr));
+    std::vector<std::string> got;
+    for (LONG k = 0; k < n; ++k) {
+      got.emplace_back(buf.data() + offsets[k]);
+      EXPECT_EQ(handles[k], 100u + c.first + k);
+    }
+    EXPECT_EQ(got, c.expected) << "from " << c.first << ", buffer " << c.buffer;
+  }
+  LBOXITEMS bad = {6, 1, nullptr, 0, nullptr, nullptr};
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMS, MPFROMP(&bad), nullptr)), LIT_ERROR);
+}
+
 TEST_F(Controls, InsertsFromAnotherThreadAreInTheListWhenTheSendReturns) {
   Watchdog wd(30s);
   // The owner thread does not read its queue while the worker inserts.
