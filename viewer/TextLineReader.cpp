@@ -27,6 +27,9 @@ size_t end = 0;
 size_t scanned = 0;    // buf[start, scanned) is known to hold no line feed
 bool at_end = false;   // nothing more will be read
 bool file_end = false; // the input ended at the true end of a regular file
+size_t part_limit = SIZE_MAX;  // a line longer than this may come in parts
+bool in_line = false;  // parts of the current line have been handed out
+bool hidden = false;   // the current line had a NUL: the rest of it is not shown
 
 // Reads more bytes behind `end`, first making room: the unread bytes move to the
 // front, and the buffer grows when a single line fills it.
@@ -66,8 +69,10 @@ std::string_view text_of(const char *p, size_t len) {
 
 }  // namespace
 
-void line_reader_open(int fd) {
+void line_reader_open(int fd, size_t part_bytes) {
   in_fd = fd;
+  part_limit = part_bytes;
+  in_line = hidden = false;
   struct stat st;
   const bool known = fstat(fd, &st) == 0;
   regular_file = known && S_ISREG(st.st_mode);
@@ -80,7 +85,16 @@ void line_reader_open(int fd) {
   at_end = file_end = false;
 }
 
-bool line_reader_next(std::string_view &line) {
+// Hands out `len` bytes at `first` as (the rest of) the current line.
+std::string_view shown_part(const char *first, size_t len) {
+  if (hidden) return {};
+  const std::string_view text = text_of(first, len);
+  hidden = text.size() < len;
+  return text;
+}
+
+bool line_reader_next(std::string_view &line, bool *goes_on) {
+  if (goes_on) *goes_on = false;
   for (;;) {
     const void *lf = scanned < end ? memchr(buf.data() + scanned, '\n', end - scanned) : nullptr;
     if (lf != nullptr) {
@@ -89,18 +103,30 @@ bool line_reader_next(std::string_view &line) {
       if (len > 0 && first[len - 1] == '\r') --len;
       start += (static_cast<const char *>(lf) - first) + 1;
       scanned = start;
-      line = text_of(first, len);
+      line = shown_part(first, len);
+      in_line = hidden = false;
       return true;
     }
     scanned = end;
+    // A long line goes out in parts, all but the last byte in hand: that one may be
+    // the CR of the line end or a final 0x1A.
+    if (goes_on && !at_end && end - start > part_limit) {
+      const size_t len = end - start - 1;
+      line = shown_part(buf.data() + start, len);
+      start += len;
+      scanned = start;
+      in_line = *goes_on = true;
+      return true;
+    }
     if (at_end) break;
     fill();
   }
   size_t len = end - start;
   if (file_end && len > 0 && buf[end - 1] == EOF_BYTE) --len;
-  if (len == 0) return false;
-  line = text_of(buf.data() + start, len);
+  if (len == 0 && !in_line) return false;
+  line = shown_part(buf.data() + start, len);
   start = scanned = end;
+  in_line = hidden = false;
   return true;
 }
 

@@ -10,15 +10,21 @@
 #ifndef PELORIN_VIEWER_TEXTLINEREADER_H
 #define PELORIN_VIEWER_TEXTLINEREADER_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Starts reading `fd` from its current position, dropping anything still buffered
-// from an earlier descriptor. The caller keeps `fd` open and closes it.
-void line_reader_open(int fd);
+// from an earlier descriptor. The caller keeps `fd` open and closes it. With
+// `part_bytes`, a line longer than that may come in parts, so that a line of any
+// length costs no more memory than a part.
+void line_reader_open(int fd, size_t part_bytes = SIZE_MAX);
 
 // Sets `line` to the next line, without its line end, and returns true; false at
-// the end of the input. `line` stays valid until the next call.
-bool line_reader_next(std::string_view &line);
+// the end of the input. A line that comes in parts sets *goes_on for every part but
+// its last (which may be empty); the parts joined are the line. `line` stays valid
+// until the next call.
+bool line_reader_next(std::string_view &line, bool *goes_on = nullptr);
 
 // True when no whole line waits in the reader's buffer: the next line_reader_next
 // reads, and may wait for the writer.

@@ -38,6 +38,9 @@ std::string &squeeze(std::string &dst, std::string_view src, std::vector<std::st
 // complete print leaves the store as it found it. With the store empty a marker
 // becomes the ESC byte alone. Print thread only. Returns `dst`.
 std::string &absorb(std::string &dst, std::string_view src);
+// As absorb, but appends the print text of src to dst: a long display line can be
+// restored piece by piece.
+std::string &absorb_onto(std::string &dst, std::string_view src);
 
 // Makes the separator line of `maxlen` bytes (at least 2): 0xC6, then 0xCD, then
 // 0xB5 (a double rule with end caps in code page 437).
@@ -66,19 +69,34 @@ struct ListItem {
 // nothing per line once the buffers have grown to the longest line.
 struct FillWork {
   int maxlen = SEPARATOR_MIN;  // width of the next separator line; never shrinks
-  std::string display;         // the display line of the current input line
+  std::string display;         // the display line of the current input line (its part not yet given as items)
   std::string separator;       // the separator line of the current input line
   std::string pieces;          // the pieces of a long display line, each with a NUL
   std::vector<ListItem> items; // the current input line's items, in list order
-  std::vector<std::string_view> entries;  // what the current line's markers stand for
+  std::vector<std::string_view> entries;  // what the markers of the current line (or part) stand for
+  // A line that comes in parts (split_line_part):
+  bool in_line = false;        // parts of it have come
+  bool after_ff = false;       // its first form feed and separator have been given
+  size_t line_length = 0;      // its display bytes so far
+  std::string carry;           // an escape sequence that the last part cut off, for the next
+  std::string fragment;        // the display text of a part
+  std::string raw;             // the part behind what the last part left over
 };
 
 // Squeezes the input line `line` and gives its list items in order: the text before
 // the first form feed, the separator line and the text behind it (the text alone
 // without a form feed), each text cut into pieces of at most ITEM_MAX bytes.
 // Widens work.maxlen to the display line's length first, up to ITEM_MAX. What the
-// line's markers stand for is in work.entries, in order, until the next line.
+// line's markers stand for is in work.entries, in order, until the next call. After
+// parts of the line through split_line_part, `line` is its last part.
 const std::vector<ListItem> &split_line(FillWork &work, std::string_view line);
+
+// Takes a part of a long input line that goes on in the next call, and gives the
+// items that are already certain: whole pieces, once the line is known to be longer
+// than ITEM_MAX (and so its separator line as wide as can be). The items of all the
+// parts and the last one are those that split_line gives for the whole line, and so
+// are the entries of work.entries, each call giving those of its part.
+const std::vector<ListItem> &split_line_part(FillWork &work, std::string_view part);
 
 // What the print job does with an item read back from the list.
 enum PrintStep {
@@ -100,14 +118,29 @@ PrintStep join_display_line(LineJoin &join, std::string_view item, int kind, std
 
 // The print thread's working state, kept across items.
 struct PrintWork {
-  LineJoin join;     // continued pieces waiting for the rest of their line
-  std::string line;  // the print line, once PRINT_LINE was returned
+  std::string line;        // the print line, once PRINT_LINE was returned
+  bool continuing = false; // line holds continued pieces, waiting for the rest of their line
 };
 
 // Takes the next item read back from the list, with its kind, and tells what to
 // write: continued pieces are joined with the item after them, so that a long
 // line prints exactly as the report had it.
 PrintStep assemble_print_line(PrintWork &work, std::string_view item, int kind);
+
+// Reads the report list back in order, many items to one message (LM_QUERYITEMS)
+// rather than two messages an item.
+struct ItemReader {
+  HWND hwnd = 0;   // the client window whose child is the report list
+  LONG first = 0;  // the first item of the batch in hand
+  LONG count = 0;  // how many items the batch holds
+  std::vector<char> text;
+  std::vector<ULONG> offsets;
+  std::vector<ULONG> handles;
+};
+
+// Sets text (NUL-terminated, valid until the next call) and kind to item i of the
+// list; i counts up from 0. False, with an empty text, when the item cannot be read.
+bool read_item(ItemReader &reader, LONG i, std::string_view &text, int &kind);
 
 // ---------------------------------------------------------------------------------
 // Report reader

@@ -64,8 +64,12 @@ std::string &squeeze(std::string &dst, std::string_view src, std::vector<std::st
 }
 
 std::string &absorb(std::string &dst, std::string_view src) {
-  thread_local std::string entry;  // reused: no allocation per marker once grown
   dst.clear();
+  return absorb_onto(dst, src);
+}
+
+std::string &absorb_onto(std::string &dst, std::string_view src) {
+  thread_local std::string entry;  // reused: no allocation per marker once grown
   size_t pos = 0;
   for (;;) {
     const size_t at = find_byte(src, MARKER, pos);

@@ -1,4 +1,4 @@
-// ViewFill's print job: a thread of its own reads the report list back, item by item,
+// ViewFill's print job: a thread of its own reads the report list back, in batches,
 // and sends the report through the output channel to the destination that the
 // command line named (or, from "Print to", the pages, copies and destination that the
 // user chose), then tells the user how it went. A job that cannot deliver every byte,
@@ -23,7 +23,6 @@ namespace {
 // into libcups do not: its HTTP reader alone keeps a 32 KiB line on the stack, and a
 // remote queue's host lookup goes through the resolver.
 constexpr unsigned PRINT_STACK = 512 * 1024;
-constexpr LONG ITEM_BUFFER = ITEM_MAX + 1;
 
 // What the next job prints, and where. Written by the main thread before the job
 // starts, read by the job alone.
@@ -52,16 +51,16 @@ void show_failure(const char *detail) {
 // Writes the chosen pages of the first n items of the report list of client window
 // hwnd through the open channel, once per copy. Counts and indexes are 32-bit: a
 // report may have far more than 32,767 items. False when the channel failed, or when
-// the list went away while it was read (the viewer is ending): a query of a list that
-// is gone reads as an empty item, so the rest of the job would not be the report.
+// the list could not be read to its end (it went away: the viewer is ending), so the
+// rest of the job would not be the report.
 //
 // Every pass reads the whole list, the pages not chosen too, and after a failure of the
 // channel the rest of the pass is still read, without writing: each marker moves the
 // escape store on by one entry, and only a pass over the whole list brings it round to
 // where it was, so that the next copy, and a later print, restore every sequence.
-bool print_items(HAB hab, HWND hwnd, LONG n, const PrintChoice &choice) {
-  const HWND list = WinWindowFromID(hwnd, ID_REPORTLIST);
-  char rawbuf[ITEM_BUFFER] = {};
+bool print_items(HWND hwnd, LONG n, const PrintChoice &choice) {
+  ItemReader reader;
+  reader.hwnd = hwnd;
   PagePass pass;  // its buffers are reused from item to item and copy to copy
   bool written = true;
   bool on_new_sheet = true;  // nothing written since the last page break
@@ -70,16 +69,13 @@ bool print_items(HAB hab, HWND hwnd, LONG n, const PrintChoice &choice) {
     if (!on_new_sheet) written = out_page();
     pass_begin(pass, choice);
     for (LONG i = 0; i < n; ++i) {
-      const LONG length = LONGFROMMR(EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMTEXT,
-                                                         MPFROM2LONG(i, ITEM_BUFFER), MPFROMP(rawbuf),
-                                                         VIEWFILL_MODULE, __LINE__));
       // The kind, not the text, tells a separator: a report line may draw the same rule.
-      const int kind = static_cast<int>(LONGFROMMR(EMWinSendDlgItemMsg(
-          hwnd, ID_REPORTLIST, LM_QUERYITEMHANDLE, MPFROMLONG(i), nullptr, VIEWFILL_MODULE, __LINE__)));
-      if (length == 0 && !WinIsWindow(hab, list)) return false;
+      std::string_view item;
+      int kind;
+      if (!read_item(reader, i, item, kind)) return false;
       bool chosen = false;
       std::string_view before;
-      const PrintStep step = pass_item(pass, rawbuf, kind, chosen, before);
+      const PrintStep step = pass_item(pass, item, kind, chosen, before);
       if (!chosen || step == PRINT_WAIT || !written) continue;
       if (!before.empty()) written = out_bytes(before.data(), before.size());
       if (step == PRINT_LINE) written = written && out_string(pass.work.line.c_str());
@@ -88,13 +84,12 @@ bool print_items(HAB hab, HWND hwnd, LONG n, const PrintChoice &choice) {
       on_new_sheet = step == PRINT_PAGE || (on_new_sheet && pass.work.line.empty());
     }
   }
-  // Also catches a list gone between the last item's two queries.
-  return written && WinIsWindow(hab, list);
+  return written;
 }
 
 // Prints the report list to the destination; 1 when every item arrived. On a failure
 // the user has been told why.
-void print_report(HAB hab, HWND hwnd, LONG n) {
+void print_report(HWND hwnd, LONG n) {
   if (order.commanded && outdev_too_long) {
     show_failure("the destination's name is longer than 259 bytes");
     return;
@@ -107,7 +102,7 @@ void print_report(HAB hab, HWND hwnd, LONG n) {
     show_failure(out_error());
     return;
   }
-  if (!print_items(hab, hwnd, n, order.choice)) {
+  if (!print_items(hwnd, n, order.choice)) {
     const std::string detail = *out_error() ? out_error() : "the report list could not be read to its end";
     out_abort();
     show_failure(detail.c_str());
@@ -157,7 +152,7 @@ void view_print_sub(void *dummy) {
 
   const LONG n = LONGFROMMR(
       EMWinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_QUERYITEMCOUNT, nullptr, nullptr, VIEWFILL_MODULE, __LINE__));
-  if (n > 0) print_report(hab, hwnd, n);
+  if (n > 0) print_report(hwnd, n);
 
   enable_commands(hwnd);
   EMWinDestroyMsgQueue(hmq, VIEWFILL_MODULE, __LINE__);

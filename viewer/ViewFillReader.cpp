@@ -19,6 +19,8 @@ std::atomic<bool> report_arriving{false};
 namespace {
 
 constexpr unsigned READER_STACK = 32768;
+// A longer line is read and shown in parts, so that its length costs no memory.
+constexpr size_t LINE_PART_BYTES = 256 * 1024;
 // How often at most the main window hears that the report grew while it streams in.
 constexpr auto GROWTH_NOTE_INTERVAL = std::chrono::milliseconds(100);
 
@@ -47,13 +49,14 @@ void view_fill_sub(void *dummy) {
   EMWinCancelShutdown(hmq, TRUE, VIEWFILL_MODULE, __LINE__);
 
   init_queue();
-  line_reader_open(0);
+  line_reader_open(0, LINE_PART_BYTES);
   FillWork work;  // for the whole run: its buffers are reused from line to line
   CodePageGuess guess;
   ULONG code_page = 437;
   auto last_note = std::chrono::steady_clock::now();
-  for (std::string_view line; line_reader_next(line);) {
-    const std::vector<ListItem> &items = split_line(work, line);
+  std::string_view line;
+  for (bool goes_on; line_reader_next(line, &goes_on);) {
+    const std::vector<ListItem> &items = goes_on ? split_line_part(work, line) : split_line(work, line);
     // Before the items, so that whenever the list shows a marker it knows its text.
     for (std::string_view entry : work.entries)
       WinSendDlgItemMsg(hwnd, ID_REPORTLIST, LM_ADDMARKERTEXT, MPFROMLONG(entry.size()), MPFROMP(entry.data()));

@@ -41,12 +41,11 @@ std::string no_page(LONG page, LONG count) {
 // A byte that shows on paper: not a blank or control byte, not a marker.
 bool is_text(unsigned char c) { return c > 0x20 && c != MARKER; }
 
-// Absorbs the display line into pass.work.line while the report's first text has not
-// gone by: each marker on the way is restored alone, and a printer sequence among them
-// joins the setup.
+// Absorbs a display line, or a piece of one, onto pass.work.line while the report's
+// first text has not gone by: each marker on the way is restored alone, and a printer
+// sequence among them joins the setup.
 void absorb_before_text(PagePass &pass, std::string_view display) {
   std::string &line = pass.work.line;
-  line.clear();
   size_t at = 0;
   for (; at < display.size() && !pass.text_seen; ++at) {
     const unsigned char c = static_cast<unsigned char>(display[at]);
@@ -143,7 +142,7 @@ bool copies_parse(std::string_view text, LONG &copies, std::string &refusal) {
 
 void pass_begin(PagePass &pass, const PrintChoice &choice) {
   pass.choice = &choice;
-  pass.work.join = LineJoin{};
+  pass.work.continuing = false;
   pass.page = 1;
   pass.text_seen = pass.started = false;
   pass.setup.clear();
@@ -152,16 +151,21 @@ void pass_begin(PagePass &pass, const PrintChoice &choice) {
 PrintStep pass_item(PagePass &pass, std::string_view item, int kind, bool &chosen, std::string_view &before) {
   const LONG page = pass.choice->page_count > 0 ? std::min(pass.page, pass.choice->page_count) : pass.page;
   chosen = pages_chosen(*pass.choice, page);
-  const size_t setup_before = pass.setup.size();
+  // The setup that a line's own sequences join does not go before it.
+  if (!pass.work.continuing) pass.line_setup = pass.setup.size();
+  const size_t setup_before = pass.line_setup;
 
-  std::string_view display;
-  const PrintStep step = join_display_line(pass.work.join, item, kind, display);
-  if (step == PRINT_LINE) {
-    if (pass.text_seen) absorb(pass.work.line, display);
-    else absorb_before_text(pass, display);
-  } else if (step == PRINT_PAGE) {
-    ++pass.page;  // the separator ends its page
+  PrintStep step;
+  if (pass.text_seen || kind == ITEM_SEPARATOR) {
+    step = assemble_print_line(pass.work, item, kind);
+  } else {
+    // Piece by piece, as assemble_print_line does: a long line is never held twice.
+    if (!pass.work.continuing) pass.work.line.clear();
+    absorb_before_text(pass, item);
+    pass.work.continuing = kind == ITEM_CONTINUED;
+    step = pass.work.continuing ? PRINT_WAIT : PRINT_LINE;
   }
+  if (step == PRINT_PAGE) ++pass.page;  // the separator ends its page
 
   before = {};
   if (chosen && step != PRINT_WAIT && !pass.started) {

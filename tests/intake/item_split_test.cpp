@@ -76,6 +76,56 @@ TEST_F(ItemSplit, LongDisplayLinesBecomeContinuedPieces) {
             (Items{continued(std::string(1534, 'a') + "\xFF"), text("z")}));
 }
 
+// A long line may come in parts (the reader hands out a line of any length part by
+// part): whatever the cuts, the items, the separator widths and the stored sequences
+// are those of the whole line.
+TEST_F(ItemSplit, LineInPartsGivesTheItemsOfTheWholeLine) {
+  const std::string esc40 = "\x1B(s" + std::string(40, '1') + "B";
+  const std::vector<std::string> lines = {
+      std::string(5000, 'a'),
+      std::string(ITEM_MAX, 'b') + "\f" + std::string(3 * ITEM_MAX, 'c') + "\f" "d",
+      "x\f" + std::string(4000, 'e'),
+      std::string(3 * ITEM_MAX, 'f') + "\f",
+      // Long in bytes, short in display: the separator is as wide as the display.
+      esc40 + esc40 + std::string(60, 'g') + "\f" + esc40 + "h\x1B",
+      [&] {
+        std::string s;
+        for (int i = 0; i < 300; ++i) s += "\x1B&l" + std::to_string(i) + "O text \x1B" "E\xFF";
+        return s + "\f" "end";
+      }(),
+      std::string(2 * ITEM_MAX, 'i') + "\x1B" + std::string(3000, 'j'),  // a sequence longer than a part
+  };
+  for (const size_t part : {size_t{1}, size_t{7}, size_t{1000}, size_t{4096}}) {
+    for (const std::string &line : lines) {
+      FillWork whole_work, part_work;
+      init_queue();
+      split(whole_work, "w");  // some history of separator widths
+      const Items whole = split(whole_work, line);
+      std::vector<std::string> whole_entries;
+      for (std::string e; !dequeue(e).empty();) whole_entries.push_back(e);
+
+      init_queue();
+      split(part_work, "w");
+      Items parts;
+      size_t at = 0;
+      for (; line.size() - at > part; at += part) {
+        for (const ListItem &item : split_line_part(part_work, std::string_view(line).substr(at, part))) {
+          EXPECT_EQ(item.text.data()[item.text.size()], '\0');
+          parts.push_back({std::string(item.text), item.kind});
+        }
+      }
+      for (Item &item : split(part_work, std::string_view(line).substr(at))) parts.push_back(std::move(item));
+      std::vector<std::string> part_entries;
+      for (std::string e; !dequeue(e).empty();) part_entries.push_back(e);
+
+      EXPECT_EQ(parts, whole) << "parts of " << part << " bytes, line of " << line.size();
+      EXPECT_EQ(part_entries, whole_entries) << "parts of " << part << " bytes";
+      EXPECT_EQ(part_work.maxlen, whole_work.maxlen);
+      EXPECT_EQ(split(part_work, "next\f")[1], split(whole_work, "next\f")[1]) << "the next line starts afresh";
+    }
+  }
+}
+
 // What the print job writes for a list: each text line with CR LF, each separator
 // as a form feed; every print the same bytes.
 std::string print_list(const Items &list) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,24 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines read_lines(int fd) {
+// The lines of fd; with part_bytes, as the parts of each line joined again.
+Lines read_lines(int fd, size_t part_bytes = SIZE_MAX) {
   Lines lines;
-  line_reader_open(fd);
-  for (std::string_view line; line_reader_next(line);) lines.emplace_back(line);
+  line_reader_open(fd, part_bytes);
+  std::string line;
+  std::string_view part;
+  for (bool goes_on; line_reader_next(part, &goes_on);) {
+    line.append(part);
+    if (goes_on) continue;
+    lines.push_back(line);
+    line.clear();
+  }
   return lines;
 }
 
-Lines read_source(SourceKind kind, const std::string &bytes) {
+Lines read_source(SourceKind kind, const std::string &bytes, size_t part_bytes = SIZE_MAX) {
   const int fd = open_source(kind, bytes);
-  Lines lines = read_lines(fd);
+  Lines lines = read_lines(fd, part_bytes);
   close(fd);
   return lines;
 }
@@ -56,11 +65,15 @@ std::vector<ReaderCase> reader_cases() {
 
 class LineReader : public ::testing::TestWithParam<ReaderCase> {};
 
+// Also with every line in parts of a byte or two: a part never ends inside a line
+// end, and a NUL hides the rest of its line in later parts too.
 TEST_P(LineReader, TextModeRulesOnEachKindOfInput) {
   const ReaderCase &c = GetParam();
-  EXPECT_EQ(read_source(SourceKind::Pipe, c.bytes), c.from_stream) << "pipe";
-  EXPECT_EQ(read_source(SourceKind::Socket, c.bytes), c.from_stream) << "socket";
-  EXPECT_EQ(read_source(SourceKind::File, c.bytes), c.from_file) << "regular file";
+  for (const size_t part : {SIZE_MAX, size_t{1}, size_t{2}}) {
+    EXPECT_EQ(read_source(SourceKind::Pipe, c.bytes, part), c.from_stream) << "pipe, parts of " << part;
+    EXPECT_EQ(read_source(SourceKind::Socket, c.bytes, part), c.from_stream) << "socket, parts of " << part;
+    EXPECT_EQ(read_source(SourceKind::File, c.bytes, part), c.from_file) << "regular file, parts of " << part;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineReader, ::testing::ValuesIn(reader_cases()),
@@ -80,6 +93,7 @@ TEST(LineReaderLong, LinesLongerThanAnyReadStayWhole) {
   }
   EXPECT_EQ(read_source(SourceKind::Pipe, bytes), expected) << "pipe";
   EXPECT_EQ(read_source(SourceKind::File, bytes), expected) << "regular file";
+  EXPECT_EQ(read_source(SourceKind::Pipe, bytes, 4096), expected) << "pipe, in parts";
 }
 
 TEST(LineReaderErrors, ReadErrorEndsTheInput) {
