@@ -11,9 +11,9 @@ cd "$E2E_TMP"
 spool=$(dirname "$CUPS_SERVER")/spool
 mkdir out
 
-# About 30 MB: long enough to print that the viewer can be caught in the middle.
+# About 90 MB: long enough to print that the viewer can be caught in the middle.
 awk 'BEGIN { pad = sprintf("%60s", ""); gsub(/ /, "-", pad)
-             for (i = 0; i < 400000; i++) printf "line %07d %s\n", i, pad }' >report
+             for (i = 0; i < 1200000; i++) printf "line %07d %s\n", i, pad }' >report
 sed 's/$/\r/' report >expected
 
 # Starts the viewer on the report, printing to $1, and waits until it has read it all.
