@@ -69,9 +69,12 @@ const std::string kPage3 = "three\r\n\r\n\f";
 const std::string kPage4 = "four\r\n";
 const std::string kWhole = kPage1 + kPage2 + kPage3 + kPage4;
 
+// Blanks enough to cut a line into several list items.
+const std::string kBlanks(4000, ' ');
+
 struct PagesCase {
   const char *name;
-  const char *report;
+  std::string report;
   LONG page_count;
   std::vector<PageRange> ranges;
   bool setup_first;
@@ -103,6 +106,9 @@ std::vector<PagesCase> pages_cases() {
       {"a page that holds the first text has the rest of the setup itself",
        "\x1b" "E\n\f\x1b&l1O\n\x1b(s3BHello\nx\n\fp3\n", 3, {{2, 2}}, true, 1,
        "\x1b" "E\x1b&l1O\r\n\x1b(s3BHello\r\nx\r\n\r\n\f"},
+      {"a line longer than an item, its sequences in its pieces, goes out once",
+       "\x1b" "E\n\f\x1b&l1O" + kBlanks + "\x1b(s3BHello\nx\n\fp3\n", 3, {{2, 2}}, true, 1,
+       "\x1b" "E\x1b&l1O" + kBlanks + "\x1b(s3BHello\r\nx\r\n\r\n\f"},
       {"a 0xFF byte is text: no setup behind it", "\xFF" "x\x1b" "E\n\fy\n", 2, {{2, 2}}, true, 1, "y\r\n"},
   };
 }
