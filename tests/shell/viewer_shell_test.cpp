@@ -179,7 +179,10 @@ TEST_F(ViewerTest, CommandsQueuedTwiceStartOneJob) {
   start({"pelorin", "-" + scratch.file("out.prn")});
   write_report("only line\n");
   end_report();
-  wait_until([&] { return enabled(ID_ACTIONPRINT); }, "the end of the report");
+  // Until the reader has gone: its last note, posted after Print is enabled, must not
+  // join the batch below.
+  wait_until([&] { return enabled(ID_ACTIONPRINT) && in_hwnd.load() == 0; }, "the end of the report");
+  serve();
   pm::clear_recordings();
 
   EXPECT_TRUE(WinSendMsg(menu, MM_CHOOSEITEM, MPFROMSHORT(ID_ACTIONPRINT), nullptr));
