@@ -7,6 +7,7 @@
 #include "viewer/ViewFind.h"
 #include "viewer/ViewLook.h"
 #include "viewer/ViewPdf.h"
+#include "viewer/ViewPrintTo.h"
 #include "viewer/ViewStatus.h"
 
 // Called with the command marked as taken; a command without an action is not.
@@ -52,6 +53,9 @@ VOID CommandMainWindow(PGPFPARMS p) {
     case ID_ACTIONPDF:
       ActionActionPdf(p);
       break;
+    case ID_ACTIONPRINTTO:
+      ActionActionPrintTo(p);
+      break;
     default:
       p->Flag &= ~GPF_FLAG_TAKEN;
       break;
@@ -68,7 +72,16 @@ VOID ActionActionPrint(PGPFPARMS p) {
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPRINT, TRUE);
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONEXIT, TRUE);
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPDF, TRUE);
+  GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPRINTTO, TRUE);
   view_print(p);
+}
+
+// As for Save as PDF: disabled before the dialog, enabled again by printto_ask when
+// no job starts, or by the job when it ends.
+VOID ActionActionPrintTo(PGPFPARMS p) {
+  if (p->Notify != 0) return;
+  gray_job_commands(hwndFrameMainWindow, TRUE);
+  printto_ask(p);
 }
 
 // The commands are disabled before the file dialog, so that a second press queued
@@ -83,6 +96,7 @@ VOID ActionActionPdf(PGPFPARMS p) {
 void gray_job_commands(HWND hwnd, BOOL fGray) {
   GpfMenuGray(hwnd, ID_ACTIONPRINT, fGray);
   GpfMenuGray(hwnd, ID_ACTIONPDF, fGray);
+  GpfMenuGray(hwnd, ID_ACTIONPRINTTO, fGray);
   GpfMenuGray(hwnd, ID_ACTIONEXIT, fGray);
 }
 

@@ -86,6 +86,7 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_PTCOPIES 10102       //   the number of copies
 #define ID_PTSETUP 10103        //   "~Send the report's setup first"
 #define ID_PTNOTE 10104         //   what is wrong with the choice
+#define ID_PTHELP 10105         //   "Help"
 
 // ---- the viewer as the shared shell runs it (PelorinState.cpp) -------------------
 extern const GPFAPPLICATION PelorinApplication;

@@ -63,6 +63,44 @@ const DLGTITEM kGotoItems[] = {
 };
 const DLGTEMPLATE kGoto = {6, kGotoItems};
 
+// ---- the "Print to" dialog ---------------------------------------------------------
+// Two radio groups, each control's field beside or under its button; the fields are
+// not groups of their own, so that the arrows stay within the radio group.
+const DLGTITEM kPrintToItems[] = {
+    {-1, WC_FRAME, ID_PRINTTO, "Print to", WS_SAVEBITS | FS_DLGBORDER, FCF_TITLEBAR | FCF_SYSMENU, 40, 20, 250, 206,
+     nullptr, 0},
+    {0, WC_STATIC, 0xFFFF, "Where to:", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, 6, 192, 100, 10, nullptr, 0},
+    {0, WC_BUTTON, ID_PTQUEUE, "~Printer:", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 10, 180, 120, 10,
+     nullptr, 0},
+    {0, WC_LISTBOX, ID_PTQUEUELIST, "", WS_VISIBLE | WS_TABSTOP | LS_NOADJUSTPOS, 0, 22, 128, 220, 52, nullptr, 0},
+    {0, WC_BUTTON, ID_PTREMOTE, "~Queue on another scheduler (queue@host):", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 10,
+     114, 220, 10, nullptr, 0},
+    {0, WC_ENTRYFIELD, ID_PTREMOTETEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL, 0, 22, 102, 220, 10,
+     nullptr, 0},
+    {0, WC_BUTTON, ID_PTFILE, "~File or device:", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 10, 88, 220, 10, nullptr, 0},
+    {0, WC_ENTRYFIELD, ID_PTFILETEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN | ES_AUTOSCROLL, 0, 22, 76, 170, 10,
+     nullptr, 0},
+    {0, WC_BUTTON, ID_PTBROWSE, "~Browse\xE2\x80\xA6", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 196, 75, 46, 12,
+     nullptr, 0},
+    {0, WC_STATIC, 0xFFFF, "Pages:", WS_VISIBLE | WS_GROUP | SS_TEXT | DT_LEFT, 0, 6, 60, 100, 10, nullptr, 0},
+    {0, WC_BUTTON, ID_PTALL, "~All", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 10, 48, 40, 10,
+     nullptr, 0},
+    {0, WC_BUTTON, ID_PTCURRENT, "Current pa~ge", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 54, 48, 100, 10, nullptr, 0},
+    {0, WC_BUTTON, ID_PTRANGE, "~Range:", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 10, 36, 44, 10, nullptr, 0},
+    {0, WC_ENTRYFIELD, ID_PTRANGETEXT, "", WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 0, 56, 36, 80, 10, nullptr, 0},
+    {0, WC_STATIC, 0xFFFF, "such as 1-3,7", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, 142, 36, 100, 10, nullptr, 0},
+    {0, WC_STATIC, 0xFFFF, "Copies:", WS_VISIBLE | WS_GROUP | SS_TEXT | DT_LEFT, 0, 6, 22, 32, 10, nullptr, 0},
+    {0, WC_ENTRYFIELD, ID_PTCOPIES, "1", WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 0, 40, 22, 24, 10, nullptr, 0},
+    {0, WC_BUTTON, ID_PTSETUP, "~Send the report's setup first", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 76,
+     22, 166, 10, nullptr, 0},
+    {0, WC_STATIC, ID_PTNOTE, "", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, 6, 16, 240, 8, nullptr, 0},
+    {0, WC_BUTTON, DID_OK, "Print", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON | BS_DEFAULT, 0, 6, 2, 48, 12,
+     nullptr, 0},
+    {0, WC_BUTTON, DID_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 58, 2, 48, 12, nullptr, 0},
+    {0, WC_BUTTON, ID_PTHELP, "Help", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 110, 2, 48, 12, nullptr, 0},
+};
+const DLGTEMPLATE kPrintTo = {sizeof kPrintToItems / sizeof kPrintToItems[0], kPrintToItems};
+
 // ---- menu, accelerator table and icon 10004 --------------------------------------
 const MENUTITEM kEditItems[] = {
     {ID_ACTIONFIND, "~Find\xE2\x80\xA6\tCtrl+F", MIS_TEXT, 0, nullptr},
@@ -101,12 +139,13 @@ const MENUTEMPLATE kHelpMenu = {2, kHelpItems};
 const MENUTITEM kActionBarItems[] = {
     {ID_ACTIONEXIT, "E~xit", MIS_TEXT, 0, nullptr},
     {ID_ACTIONPRINT, "~Print", MIS_TEXT, MIA_DISABLED, nullptr},  // until the report has been read
+    {ID_ACTIONPRINTTO, "Print ~to\xE2\x80\xA6", MIS_TEXT, MIA_DISABLED, nullptr},  // as Print
     {ID_ACTIONPDF, "~Save as PDF\xE2\x80\xA6", MIS_TEXT, MIA_DISABLED, nullptr},  // as Print
     {ID_MENUEDIT, "~Edit", MIS_TEXT | MIS_SUBMENU, 0, &kEditMenu},
     {ID_MENUVIEW, "~View", MIS_TEXT | MIS_SUBMENU, 0, &kViewMenu},
     {ID_MENUHELP, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &kHelpMenu},
 };
-const MENUTEMPLATE kActionBar = {6, kActionBarItems};
+const MENUTEMPLATE kActionBar = {7, kActionBarItems};
 
 // F3 is Exit, as it always was; the reading keys take Ctrl with a letter.
 const ACCEL kAccelerators[] = {
@@ -116,6 +155,7 @@ const ACCEL kAccelerators[] = {
     {AF_CHAR | AF_CONTROL | AF_SHIFT, 'g', ID_ACTIONFINDPREV},
     {AF_CHAR | AF_CONTROL, 'c', ID_ACTIONCOPY},
     {AF_CHAR | AF_CONTROL, 'l', ID_ACTIONGOTO},
+    {AF_CHAR | AF_CONTROL, 'p', ID_ACTIONPRINTTO},
     {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEDOWN, ID_ACTIONNEXTPAGE},
     {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEUP, ID_ACTIONPREVPAGE},
     {AF_CHAR | AF_CONTROL, '+', ID_ACTIONZOOMIN},             // the keypad's plus, and the wheel
@@ -158,6 +198,7 @@ const PMRESOURCE kResources[] = {
     {RT_DIALOG, ID_MAINWINDOW, &kMainWindowTemplate},
     {RT_DIALOG, ID_FINDBAR, &kFindBar},
     {RT_DIALOG, ID_GOTO, &kGoto},
+    {RT_DIALOG, ID_PRINTTO, &kPrintTo},
     {RT_MENU, ID_MAINWINDOW, &kActionBar},
     {RT_ACCELTABLE, ID_MAINWINDOW, &kAccelTable},
     {RT_POINTER, ID_MAINWINDOW, &kIcon},

@@ -58,6 +58,15 @@ typedef PDEVOPENSTRUC PDEVOPENDATA;
 SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName, ULONG ulLevel, PVOID pBuf,
                               ULONG cbBuf, PULONG pcbNeeded);
 
+/* Every queue (printer or class) of a scheduler, at ulLevel (3): *pcReturned PRQINFO3
+ * records at the head of pBuf (cbBuf bytes), their strings behind them, in the
+ * scheduler's order. pszComputerName null or empty means the default scheduler, else
+ * host[:port] or a socket path. *pcTotal is the number of queues and *pcbNeeded the
+ * bytes they need; when cbBuf is smaller nothing is filled and the result is
+ * NERR_BufTooSmall. pReserved is not used. A scheduler without queues gives 0 of them. */
+SPLERR APIENTRY SplEnumQueue(PCSZ pszComputerName, ULONG ulLevel, PVOID pBuf, ULONG cbBuf, PULONG pcReturned,
+                             PULONG pcTotal, PULONG pcbNeeded, PVOID pReserved);
+
 /* Opens a queue for raw jobs: token "*", lCount leading fields of pqmdopData. Checks
  * that the queue exists. Returns 0 on failure. */
 HSPL APIENTRY SplQmOpen(PCSZ pszToken, LONG lCount, PDEVOPENDATA pqmdopData);

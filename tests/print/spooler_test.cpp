@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "print/private_cups.h"
@@ -41,6 +43,34 @@ TEST_F(Spooler, QueryQueueReportsTheSizeNeededThenFillsTheRecord) {
   EXPECT_STREQ(info->pszName, kOtherQueue);
   EXPECT_STREQ(info->pszDriverName, "Local Raw Printer");  // what CUPS reports for a raw queue
   EXPECT_EQ(info->cJobs, 0u);
+}
+
+// The list of queues, by the same size protocol; the default queue among them, and a
+// scheduler that cannot be reached said so.
+TEST_F(Spooler, EnumQueueListsEveryQueueOfTheScheduler) {
+  ULONG returned = 9, total = 0, needed = 0;
+  ASSERT_EQ(SplEnumQueue(nullptr, 3, nullptr, 0, &returned, &total, &needed, nullptr), ULONG(NERR_BufTooSmall));
+  EXPECT_EQ(returned, 0u);
+  ASSERT_GE(total, 2u);
+  std::vector<max_align_t> buf(needed / sizeof(max_align_t) + 1);
+  ASSERT_EQ(SplEnumQueue(nullptr, 3, buf.data(), needed, &returned, &total, &needed, nullptr), 0u);
+  ASSERT_EQ(returned, total);
+  const auto *queues = reinterpret_cast<const PRQINFO3 *>(buf.data());
+  std::vector<std::string> names;
+  for (ULONG i = 0; i < returned; ++i) {
+    names.push_back(queues[i].pszName);
+    if (names.back() == kOtherQueue) EXPECT_STREQ(queues[i].pszDriverName, "Local Raw Printer");
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), kDefaultQueue), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), kOtherQueue), names.end());
+
+  ScratchDir dir;
+  const std::string nobody = dir.file("nobody.sock");
+  EXPECT_EQ(SplEnumQueue(nobody.c_str(), 3, nullptr, 0, &returned, &total, &needed, nullptr),
+            ULONG(NERR_SpoolerNotLoaded));
+  char text[256];
+  SplQueryLastError(text, sizeof text);
+  EXPECT_EQ(std::string(text), "cannot reach " + nobody);
 }
 
 TEST_F(Spooler, QueueOnANamedSchedulerIsFound) {
