@@ -3,20 +3,18 @@
 // allocation.
 #include "TextLineReader.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "dos/doscalls.h"
 
 namespace {
 
 constexpr size_t CHUNK = 128 * 1024;  // the least free space offered to each read
 constexpr char EOF_BYTE = '\x1A';
-constexpr int PIPE_BYTES = 1 << 20;  // Linux's default limit for unprivileged users
+constexpr ULONG PIPE_BYTES = 1 << 20;  // Linux's default limit for unprivileged users
 
 int in_fd = -1;
 bool eof_byte_ends = false;  // pipe, socket or character device: the first 0x1A ends the input
@@ -41,16 +39,15 @@ void fill() {
     start = 0;
   }
   if (buf.size() - end < CHUNK) buf.resize(std::max(buf.size() * 2, end + CHUNK));
-  ssize_t got;
-  do {
-    got = read(in_fd, buf.data() + end, buf.size() - end);
-  } while (got < 0 && errno == EINTR);
-  if (got <= 0) {
+  ULONG got = 0;
+  const ULONG room = static_cast<ULONG>(std::min<size_t>(buf.size() - end, UINT32_MAX));
+  const APIRET rc = DosRead(static_cast<HFILE>(in_fd), buf.data() + end, room, &got);
+  if (rc != NO_ERROR || got == 0) {
     at_end = true;
-    file_end = got == 0 && regular_file;
+    file_end = rc == NO_ERROR && regular_file;
     return;
   }
-  size_t fresh = static_cast<size_t>(got);
+  size_t fresh = got;
   if (eof_byte_ends) {
     const void *stop = memchr(buf.data() + end, EOF_BYTE, fresh);
     if (stop != nullptr) {
@@ -73,14 +70,14 @@ void line_reader_open(int fd, size_t part_bytes) {
   in_fd = fd;
   part_limit = part_bytes;
   in_line = hidden = false;
-  struct stat st;
-  const bool known = fstat(fd, &st) == 0;
-  regular_file = known && S_ISREG(st.st_mode);
+  ULONG type = 0, attr = 0;
+  const bool known = DosQueryHType(static_cast<HFILE>(fd), &type, &attr) == NO_ERROR;
+  regular_file = known && type == HANDTYPE_FILE;
   // With the default 64 KiB pipe the writer and the reader take turns every 64 KiB;
   // a larger pipe lets the writer run ahead (a large report is read in half the time).
-  // Never shrunk; where the system refuses, the pipe stays as it is.
-  if (known && S_ISFIFO(st.st_mode) && fcntl(fd, F_GETPIPE_SZ) < PIPE_BYTES) fcntl(fd, F_SETPIPE_SZ, PIPE_BYTES);
-  eof_byte_ends = known && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode));
+  // Where the system refuses, the pipe stays as it is.
+  if (known && type == HANDTYPE_PIPE) DosSetPipeSize(static_cast<HFILE>(fd), PIPE_BYTES);
+  eof_byte_ends = known && (type == HANDTYPE_PIPE || type == HANDTYPE_DEVICE);
   start = end = scanned = 0;
   at_end = file_end = false;
 }

@@ -48,6 +48,22 @@ APIRET DosClose(HFILE hFile);
  * duplicated onto a fixed handle number. */
 APIRET DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb);
 
+/* Reads at most cbRead bytes into pBuffer; *pcbActual gets the number read, 0 at the
+ * end of the input. An interrupted read is retried. */
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
+
+/* What a handle stands for (*pType): a file, a character device (a terminal,
+ * /dev/null) or a pipe (a socket counts as one). *pAttr is 0. */
+#define HANDTYPE_FILE 0
+#define HANDTYPE_DEVICE 1
+#define HANDTYPE_PIPE 2
+APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr);
+
+/* Grows the buffer of the pipe that hPipe is an end of to at least cb bytes, so that
+ * a writer can run ahead of its reader; never shrinks it. Where the system refuses
+ * (above the user's limit), the pipe stays as it is and an error is returned. */
+APIRET DosSetPipeSize(HPIPE hPipe, ULONG cb);
+
 /* How DosExecPgm runs the program. */
 #define EXEC_ASYNC 1 /* return at once; the program's end is not reported */
 

@@ -1,6 +1,7 @@
-// File handles and unnamed pipes: DosDupHandle, DosClose, DosCreatePipe on file
-// descriptors of the same numbers.
+// File handles and unnamed pipes: DosDupHandle, DosClose, DosRead, DosQueryHType,
+// DosCreatePipe and DosSetPipeSize on file descriptors of the same numbers.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,27 @@ APIRET DosClose(HFILE hFile) {
   return NO_ERROR;
 }
 
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
+  if (!pcbActual || (!pBuffer && cbRead > 0)) return ERROR_INVALID_PARAMETER;
+  if (!valid_fd(hFile)) return ERROR_INVALID_HANDLE;
+  ssize_t got;
+  do got = read(static_cast<int>(hFile), pBuffer, cbRead);
+  while (got < 0 && errno == EINTR);
+  *pcbActual = got < 0 ? 0 : static_cast<ULONG>(got);
+  return got < 0 ? dos::error_from_errno(errno) : NO_ERROR;
+}
+
+APIRET DosQueryHType(HFILE hFile, PULONG pType, PULONG pAttr) {
+  if (!pType || !pAttr) return ERROR_INVALID_PARAMETER;
+  struct stat st;
+  if (!valid_fd(hFile) || fstat(static_cast<int>(hFile), &st) < 0) return ERROR_INVALID_HANDLE;
+  *pType = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? HANDTYPE_PIPE
+           : S_ISCHR(st.st_mode)                        ? HANDTYPE_DEVICE
+                                                        : HANDTYPE_FILE;
+  *pAttr = 0;
+  return NO_ERROR;
+}
+
 APIRET DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb) {
   if (!phfRead || !phfWrite) return ERROR_INVALID_PARAMETER;
   int fds[2];
@@ -58,4 +80,13 @@ APIRET DosCreatePipe(PHFILE phfRead, PHFILE phfWrite, ULONG cb) {
   *phfRead = static_cast<HFILE>(fds[0]);
   *phfWrite = static_cast<HFILE>(fds[1]);
   return NO_ERROR;
+}
+
+APIRET DosSetPipeSize(HPIPE hPipe, ULONG cb) {
+  if (!valid_fd(hPipe) || cb > static_cast<ULONG>(INT_MAX)) return ERROR_INVALID_PARAMETER;
+  int fd = static_cast<int>(hPipe);
+  int now = fcntl(fd, F_GETPIPE_SZ);
+  if (now < 0) return dos::error_from_errno(errno);
+  if (static_cast<ULONG>(now) >= cb || fcntl(fd, F_SETPIPE_SZ, static_cast<int>(cb)) >= 0) return NO_ERROR;
+  return dos::error_from_errno(errno);
 }
