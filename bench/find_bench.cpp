@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gpf/gpfapp.h"
+#include "pm/pmqt.h"
 #include "viewer/Pelorin.h"
 #include "viewer/ViewFill.h"
 #include "viewer/ViewCopy.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[]) {
   });
   char *args[] = {argv[0], const_cast<char *>("-/dev/null"), const_cast<char *>("Benchmark"), nullptr};
   (void)argc;
+  WinUseQtDisplay();
   if (!StartApplication(&PelorinApplication, 3, args)) return 1;
   Clock::time_point t0 = Clock::now();
   serve_until([] { return in_hwnd.load() == 0; });

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "gpf/gpfapp.h"
+#include "pm/pmqt.h"
 #include "pm/qt/qtdriver.h"
 #include "viewer/Pelorin.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char **argv) {
 
   Clock::time_point t0 = Clock::now();
   char *args[] = {argv[0], const_cast<char *>("-/dev/null"), const_cast<char *>("Benchmark"), nullptr};
+  WinUseQtDisplay();
   if (!StartApplication(&PelorinApplication, 3, args)) return 1;
   double started_ms = ms_since(t0);
 

@@ -1,7 +1,9 @@
-// The test client's entry point: answers --help and --version, and otherwise hands
-// the run to the shared shell, from start-up to the end of the process.
+// The test client's entry point: answers --help and --version, and otherwise shows
+// its window on the desktop and hands the run to the shared shell, from start-up to
+// the end of the process.
 #include "client/Ptest.h"
 #include "gpf/gpfcmdline.h"
+#include "pm/pmqt.h"
 
 namespace {
 
@@ -32,5 +34,6 @@ const GPFCOMMANDLINE kCommandLine = {"ptest", kUsage, nullptr};
 int main(int argc, char *argv[]) {
   int status = GpfAnswerCommandLine(&kCommandLine, argc, argv);
   if (status >= 0) return status;
+  WinUseQtDisplay();
   GpfRunApplication(&PtestApplication, argc, argv);
 }

@@ -1,8 +1,9 @@
 // The viewer program's entry point: answers --help and --version, refuses a terminal
-// on standard input (the report comes through a pipe), and otherwise hands the run
-// to the shared shell, from start-up to the end of the process, which takes a
-// running reader or print thread with it.
+// on standard input (the report comes through a pipe), and otherwise shows its
+// window on the desktop and hands the run to the shared shell, from start-up to the
+// end of the process, which takes a running reader or print thread with it.
 #include "gpf/gpfcmdline.h"
+#include "pm/pmqt.h"
 #include "viewer/Pelorin.h"
 
 namespace {
@@ -55,5 +56,6 @@ const GPFCOMMANDLINE kCommandLine = {
 int main(int argc, char *argv[]) {
   int status = GpfAnswerCommandLine(&kCommandLine, argc, argv);
   if (status >= 0) return status;
+  WinUseQtDisplay();
   GpfRunApplication(&PelorinApplication, argc, argv);
 }

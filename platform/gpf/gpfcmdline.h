@@ -6,7 +6,7 @@
 #ifndef PELORIN_GPF_GPFCMDLINE_H
 #define PELORIN_GPF_GPFCMDLINE_H
 
-#include "gpf/gpf.h"
+#include "pm/pmdef.h"
 
 PM_BEGIN_DECLS
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "pm/internal/controls.h"
+#include "pm/pmqt.h"
 #include "pm/pmres.h"
 #include "pm/qt/look.h"
 #include "pm/qt/displaytext.h"
@@ -34,6 +35,7 @@ PM_RESOURCES(kResources);
 class QtControls : public PmTest {
  protected:
   void SetUp() override {
+    WinUseQtDisplay();
     PmTest::SetUp();
     frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Report Preview", 0, 50, 60, 600, 400, 0, HWND_TOP, 10004,
                             nullptr, nullptr);

@@ -24,6 +24,7 @@
 
 #include "gpf/gpf.h"
 #include "pm/internal/core.h"
+#include "pm/pmqt.h"
 #include "pm/pmres.h"
 #include "pm/pmstddlg.h"
 #include "pm/qt/cp437.h"
@@ -46,6 +47,7 @@ PM_RESOURCES(kResources);
 class QtDriverTest : public PmTest {
  protected:
   void SetUp() override {
+    WinUseQtDisplay();
     PmTest::SetUp();
     frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Report Preview", 0, 50, 60, 600, 400, 0, HWND_TOP, 10004,
                             nullptr, nullptr);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "displaytext.h"
 #include "display_check.h"
@@ -27,6 +28,7 @@
 #include "pm/internal/core.h"
 #include "pm/internal/help.h"
 #include "pm/internal/listbox.h"
+#include "pm/pmqt.h"
 #include "widgets.h"
 
 namespace pm::qt {
@@ -599,12 +601,9 @@ LONG QtDriver::default_char_width() const { return char_width_; }
 LONG QtDriver::default_char_height() const { return char_height_; }
 LONG QtDriver::menu_bar_height() const { return menu_height_; }
 
-// Installed when the program starts, before its first message queue exists.
-namespace {
-const bool g_installed = [] {
-  install_driver(std::make_unique<QtDriver>());
-  return true;
-}();
-}  // namespace
-
 }  // namespace pm::qt
+
+VOID WinUseQtDisplay(VOID) {
+  static std::once_flag once;
+  std::call_once(once, [] { pm::install_driver(std::make_unique<pm::qt::QtDriver>()); });
+}
