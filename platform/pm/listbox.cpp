@@ -283,7 +283,7 @@ MRESULT set_look(HWND hwnd, ULONG ListBoxState::*field, ULONG value, bool valid)
     if (st->*field == value) return MRFROMLONG(TRUE);
     st->*field = value;
   }
-  if (have_display_driver()) driver().listbox_look_changed(hwnd);
+  tell_display(hwnd, [&](Driver &d) { d.listbox_look_changed(hwnd); });
   return MRFROMLONG(TRUE);
 }
 
