@@ -28,6 +28,38 @@ e2e_cleanup() {
   rm -rf "$E2E_TMP"
 }
 
+# Runs the command until it succeeds, up to $1 s; otherwise the test fails with $2.
+wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  for _ in $(seq 1 $((limit * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what within ${limit}s"
+}
+
+# The window shows something: more than one colour (not yet painted, it is blank).
+is_drawn() {
+  [ "$(import -window "$1" png:- 2>/dev/null | identify -format '%k' - 2>/dev/null || echo 0)" -gt 1 ]
+}
+
+# The window is at x, y (its top left corner) with that width and height.
+is_placed() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$X" = "$2" ] && [ "$Y" = "$3" ] && [ "$WIDTH" = "$4" ] && [ "$HEIGHT" = "$5" ]
+}
+
+# A window of that name is a message box: a dialog of the window it belongs to.
+has_message_box() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    xprop -id "$id" WM_TRANSIENT_FOR | grep -q 'window id' && return 0
+  done
+  return 1
+}
+
 # The first window whose name matches the regular expression, waiting up to $2 s.
 wait_for_window() {
   local pattern=$1 limit=${2:-15} w

@@ -26,16 +26,19 @@ w=$(wait_for_window '^Weekly sales $')
 [ "$(xdotool getwindowname "$w")" = "Weekly sales " ] || fail "title is not 'Weekly sales '"
 xprop -id "$w" _NET_WM_ICON_NAME | grep -q '"Weekly sales "' || fail "the task-list (icon) name is not the title"
 
-# The report has not ended: Print is not available yet.
+# The report has not ended: Print is not available yet. Keys are handled in order, so
+# once the help window that F1 asks for is up, Alt+P has had its turn.
 rm -f "$CUPS_TEST_OUTPUT/raw2"
-keys "$w" alt+p
-sleep 1
+keys "$w" alt+p F1
+help=$(wait_for_window '^Report Preview$')
 [ ! -e "$CUPS_TEST_OUTPUT/raw2" ] || fail "printed before the report had ended"
-xdotool search --onlyvisible --name '^Report Preview$' >/dev/null 2>&1 && fail "a box appeared before the end"
+has_message_box '^Report Preview$' && fail "a box appeared before the end"
+keys "$help" Escape
+wait_no_window '^Report Preview$'
 
 cat part2 >&3
 exec 3>&-
-sleep 1
+wait_print_enabled "$w"
 shot viewer-window
 for round in 1 2; do
   rm -f "$CUPS_TEST_OUTPUT/raw2"
@@ -51,7 +54,7 @@ done
 # F1 on the report list: the help window with the list's panel.
 keys "$w" F1
 help=$(wait_for_window '^Report Preview$')
-sleep 0.5
+wait_until 10 "the help window shows nothing" is_drawn "$help"
 shot help-window
 keys "$help" Escape
 wait_no_window '^Report Preview$'
@@ -60,22 +63,23 @@ keys "$w" F3
 wait_exit "$viewer" 0
 grep -qx 'Xsize=[0-9]*' "$PELOINI/Pelorin.ini" || fail "F3 did not save the window's place"
 
-# The next start puts the window where the profile says.
+# The next start puts the window where the profile says. (Titled, so that its help
+# window is the only one named "Report Preview".)
 printf '[Pelorin]\nXposition=100\nYposition=150\nXsize=600\nYsize=400\n' >"$PELOINI/Pelorin.ini"
-"$pelorin" </dev/null &
+"$pelorin" Restored </dev/null &
 viewer=$!
 E2E_PIDS+=("$viewer")
-w=$(wait_for_window '^Report Preview$')
-sleep 0.5
+w=$(wait_for_window '^Restored $')
 screen_cy=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
-geometry=$(xdotool getwindowgeometry --shell "$w")
-eval "$geometry"
-[ "$WIDTH" = 600 ] && [ "$HEIGHT" = 400 ] || fail "restored size ${WIDTH}x${HEIGHT}, not 600x400"
-[ "$X" = 100 ] && [ "$Y" = $((screen_cy - 150 - 400)) ] || fail "restored place $X,$Y"
+wait_until 10 "the window is not back at 100,150 (600x400)" is_placed "$w" 100 $((screen_cy - 150 - 400)) 600 400
 
-# SIGTERM ends it like closing the window, and saves too.
-xdotool windowmove "$w" 120 $((screen_cy - 170 - 400))
-sleep 0.5
+# SIGTERM ends it like closing the window, and saves too. The move reaches the viewer
+# before the keys that follow it: once F1's help is up, the viewer knows its place.
+xdotool windowmove --sync "$w" 120 $((screen_cy - 170 - 400))
+keys "$w" F1
+help=$(wait_for_window '^Report Preview$')
+keys "$help" Escape
+wait_no_window '^Report Preview$'
 kill -TERM "$viewer"
 wait_exit "$viewer" 0
 grep -qx 'Xposition=120' "$PELOINI/Pelorin.ini" || fail "SIGTERM did not save the moved window's place"
@@ -85,10 +89,10 @@ grep -qx 'Yposition=170' "$PELOINI/Pelorin.ini" || fail "SIGTERM did not save th
 viewer=$!
 E2E_PIDS+=("$viewer")
 w=$(wait_for_window '^Failing $')
-sleep 0.5
+wait_print_enabled "$w"
 keys "$w" alt+p
 box=$(wait_for_window '^Report Preview$')
-sleep 0.3
+wait_until 10 "the error box shows nothing" is_drawn "$box"
 shot print-failed-box
 keys "$box" Return
 wait_no_window '^Report Preview$'
@@ -102,7 +106,7 @@ for way in alt+x close-box; do
   viewer=$!
   E2E_PIDS+=("$viewer")
   w=$(wait_for_window '^Report Preview$')
-  sleep 0.5
+  wait_print_enabled "$w"  # the empty report has been read: the window is all there
   if [ "$way" = alt+x ]; then keys "$w" alt+x; else "$close_window" "$w"; fi
   wait_exit "$viewer" 0
   grep -qx 'Xsize=[0-9]*' "$PELOINI/Pelorin.ini" || fail "$way did not save the window's place"

@@ -21,9 +21,8 @@ TEST_F(Messages, SendToAnotherThreadRunsThereAndReturnsItsResult) {
   WorkerThread worker;
   MRESULT r = WinSendMsg(worker.hwnd(), TM_ANSWER, MPFROMLONG(41), nullptr);
   EXPECT_EQ(LONGFROMMR(r), 42);
-  auto log = recording_log().take();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_TRUE(log[0].sent);
+  expect_sequence(recording_log().take(), {{TM_ANSWER, true, true, MPFROMLONG(41), nullptr, worker.hwnd()}},
+                  "the send, on the worker's window");
 }
 
 // A window procedure that, while handling a message sent from another thread, sends
@@ -55,10 +54,8 @@ TEST_F(Messages, NestedSendsBetweenTwoThreadsDoNotDeadlock) {
   theirs.wait(0);
   MRESULT r = WinSendMsg(theirs, TM_ANSWER, MPFROMLONG(4), nullptr);
   EXPECT_EQ(LONGFROMMR(r), 50);  // (4 + 1) * 10: the inner send was served while waiting
-  auto log = recording_log().take();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].hwnd, mine);
-  EXPECT_TRUE(log[0].sent);
+  expect_sequence(recording_log().take(), {{.msg = TM_ANSWER, .sent = true, .hwnd = mine}},
+                  "the inner send, served while the outer one waited");
   WinDestroyWindow(mine);
 }
 
@@ -74,12 +71,9 @@ TEST_F(Messages, PostsArriveInOrderAndAFullQueueRefusesMore) {
   });
   poster.join();
   EXPECT_TRUE(pump(hab));
-  auto log = recording_log().take();
-  ASSERT_EQ(log.size(), size_t(PM_DEFAULT_QUEUE_SIZE));
-  for (LONG i = 0; i < PM_DEFAULT_QUEUE_SIZE; ++i) {
-    EXPECT_EQ(LONGFROMMP(log[i].mp1), i);
-    EXPECT_FALSE(log[i].sent);
-  }
+  std::vector<Expect> in_order;
+  for (LONG i = 0; i < PM_DEFAULT_QUEUE_SIZE; ++i) in_order.push_back({TM_ANSWER, false, true, MPFROMLONG(i), nullptr});
+  expect_sequence(recording_log().take(), in_order, "a full queue's posts, in order");
   EXPECT_TRUE(WinPostMsg(w, TM_ANSWER, nullptr, nullptr));  // room again once drained
   pump(hab);
   WinDestroyWindow(w);
@@ -106,15 +100,14 @@ TEST_F(Messages, RetrievalOrderIsSentThenPostedThenQuit) {
   std::thread joiner([&] { sender.join(); });
   while (WinGetMsg(hab, &q, 0, 0, 0)) {
     got.push_back(q.msg);
+    t_dispatching_posted = true;
     WinDispatchMsg(hab, &q);
+    t_dispatching_posted = false;
   }
   joiner.join();
   EXPECT_EQ(q.msg, ULONG(WM_QUIT));
   EXPECT_EQ(got, std::vector<ULONG>({WM_USER + 10}));
-  auto log = recording_log().take();
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[0].msg, ULONG(WM_USER + 20));  // the sent message came first
-  EXPECT_TRUE(log[0].sent);
+  expect_sequence(recording_log().take(), {{WM_USER + 20, true}, {WM_USER + 10, false}}, "the send before the post");
   WinDestroyWindow(w);
 }
 
@@ -180,9 +173,9 @@ TEST_F(Messages, ManyRoundTripsKeepOrderAndResults) {
   Watchdog wd(60s);
   WorkerThread worker;
   for (LONG i = 0; i < 20000; ++i) ASSERT_EQ(LONGFROMMR(WinSendMsg(worker.hwnd(), TM_ANSWER, MPFROMLONG(i), nullptr)), i + 1);
-  auto log = recording_log().take();
-  ASSERT_EQ(log.size(), 20000u);
-  for (LONG i = 0; i < 20000; ++i) ASSERT_EQ(LONGFROMMP(log[i].mp1), i);
+  std::vector<Expect> in_order;
+  for (LONG i = 0; i < 20000; ++i) in_order.push_back({TM_ANSWER, true, true, MPFROMLONG(i), nullptr});
+  expect_sequence(recording_log().take(), in_order, "round trips, in order");
 }
 
 TEST_F(Messages, KitRunsAsynchronousProceduresOnTheTargetThread) {

@@ -15,11 +15,11 @@ TEST_F(Windows, DestroyingAWindowDestroysChildrenFirstAndLeavesStaleHandles) {
   HWND leaf = make_window(mid, 3, mid);
   recording_log().take();
   ASSERT_TRUE(WinDestroyWindow(top));
-  auto log = recording_log().take();
-  std::vector<HWND> destroyed;
-  for (auto &r : log)
-    if (r.msg == WM_DESTROY) destroyed.push_back(r.hwnd);
-  EXPECT_EQ(destroyed, (std::vector<HWND>{leaf, mid, top}));
+  expect_sequence(messages_of(recording_log().take(), 0, {WM_DESTROY}),
+                  {{.msg = WM_DESTROY, .sent = true, .hwnd = leaf},
+                   {.msg = WM_DESTROY, .sent = true, .hwnd = mid},
+                   {.msg = WM_DESTROY, .sent = true, .hwnd = top}},
+                  "children are destroyed before their parent");
   for (HWND h : {top, mid, leaf}) EXPECT_FALSE(WinIsWindow(hab, h));
   EXPECT_EQ(WinSendMsg(mid, TM_ANSWER, nullptr, nullptr), nullptr);
   EXPECT_EQ(WinGetLastError(hab), ERRORID(PMERR_INVALID_HWND));
@@ -95,16 +95,13 @@ TEST_F(Windows, SizingSendsOldAndNewSizeAndMovingKeepsIt) {
   HWND w = make_window();  // 100 x 100
   recording_log().take();
   ASSERT_TRUE(WinSetWindowPos(w, HWND_TOP, 5, 6, 300, 200, SWP_MOVE | SWP_SIZE));
-  auto log = recording_log().take();
-  auto size = std::find_if(log.begin(), log.end(), [](auto &r) { return r.msg == WM_SIZE; });
-  ASSERT_NE(size, log.end());
-  EXPECT_EQ(size->mp1, MPFROM2SHORT(100, 100));
-  EXPECT_EQ(size->mp2, MPFROM2SHORT(300, 200));
+  expect_sequence(messages_of(recording_log().take(), w, {WM_SIZE}),
+                  {{WM_SIZE, true, true, MPFROM2SHORT(100, 100), MPFROM2SHORT(300, 200)}}, "sizing: the old and the new size");
   SWP swp;
   ASSERT_TRUE(WinQueryWindowPos(w, &swp));
   EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), (std::vector<LONG>{5, 6, 300, 200}));
   ASSERT_TRUE(WinSetWindowPos(w, HWND_TOP, 7, 8, 0, 0, SWP_MOVE));
-  for (auto &r : recording_log().take()) EXPECT_NE(r.msg, ULONG(WM_SIZE));
+  expect_sequence(messages_of(recording_log().take(), w, {WM_SIZE}), {}, "moving alone sends no WM_SIZE");
   ASSERT_TRUE(WinQueryWindowPos(w, &swp));
   EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), (std::vector<LONG>{7, 8, 300, 200}));
   WinDestroyWindow(w);

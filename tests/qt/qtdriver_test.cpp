@@ -259,11 +259,7 @@ TEST_F(QtDriverTest, KeysBecomeAcceleratorCommandsAndTheCloseBoxAsksTheProgram) 
   QWidget *f = driver().widget_of(frame);
   f->close();
   pump_until(hab, [] { return false; }, 100ms);
-  auto log = recording_log().take();
-  std::vector<MsgRecord> commands;
-  for (auto &r : log)
-    if (r.msg == WM_COMMAND || r.msg == WM_CLOSE) commands.push_back(r);
-  expect_sequence(commands,
+  expect_sequence(messages_of(recording_log().take(), client, {WM_COMMAND, WM_CLOSE}),
                   {{WM_COMMAND, false, true, MPFROMSHORT(10006), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE)}, {WM_CLOSE, false}},
                   "F3 and the close box, posted to the frame and passed on to the client");
   EXPECT_TRUE(f->isVisible());  // closing is the program's decision
@@ -280,9 +276,7 @@ TEST_F(QtDriverTest, ResizingTheWindowResizesItInTheCore) {
   WinQueryWindowPos(client, &swp);
   EXPECT_EQ(swp.cx, 800);
   EXPECT_EQ(driver().widget_of(client)->size(), QSize(800, swp.cy));
-  bool sized = false;
-  for (auto &r : recording_log().take()) sized |= r.hwnd == client && r.msg == WM_SIZE;
-  EXPECT_TRUE(sized);
+  EXPECT_FALSE(messages_of(recording_log().take(), client, {WM_SIZE}).empty());
 }
 
 TEST(Cp437, MapsReportBytesForDisplayOnly) {

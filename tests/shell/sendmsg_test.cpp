@@ -64,10 +64,8 @@ TEST_F(ShellTest, SendMsgOwnsTheBoxByTheActiveWindowAndTellsItsClientAfterwards)
   EXPECT_EQ(boxes[0].owner, frame);
   EXPECT_EQ(WinQuerySysModalWindow(HWND_DESKTOP), modal);
   pump(hab);
-  std::vector<MsgRecord> got;
-  for (const MsgRecord &r : recording_log().take())
-    if (r.hwnd == client) got.push_back(r);
-  expect_sequence(got, {{WM_MOUSEMOVE, false, true, nullptr, nullptr}}, "client after the box");
+  expect_sequence(messages_of(recording_log().take(), client), {{WM_MOUSEMOVE, false, true, nullptr, nullptr}},
+                  "client after the box");
   WinSetSysModalWindow(HWND_DESKTOP, 0);
   WinDestroyWindow(modal);
   WinDestroyWindow(frame);

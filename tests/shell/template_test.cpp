@@ -132,10 +132,8 @@ TEST_F(TemplateTest, ReportListHasItsStylesAndPresentationParameters) {
 TEST_F(TemplateTest, ClientIsCreatedThenInitialisedAndTheFocusGoesToTheFirstTabStop) {
   int crt = 0;
   ASSERT_NE(create(&crt), 0u);
-  std::vector<MsgRecord> got;
-  for (const MsgRecord &r : recording_log().take())
-    if (r.hwnd == client && (r.msg == WM_CREATE || r.msg == WM_INITDLG)) got.push_back(r);
-  expect_sequence(got, {{WM_CREATE, true}, {WM_INITDLG, true, true, nullptr, &crt}}, "client creation");
+  expect_sequence(messages_of(recording_log().take(), client, {WM_CREATE, WM_INITDLG}),
+                  {{WM_CREATE, true}, {WM_INITDLG, true, true, nullptr, &crt}}, "client creation");
   auto *p = static_cast<PGPFPARMS>(WinQueryWindowPtr(client, QWL_USER));
   EXPECT_EQ(p->pCrtParms, &crt);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), list);
