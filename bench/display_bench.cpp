@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "display_window.h"
+#include "child_process.h"
 #include "private_scheduler.h"
 #include "report_shapes.h"
 
@@ -113,13 +114,13 @@ int reap(pid_t pid, std::chrono::milliseconds limit) {
 std::string output_of(std::vector<std::string> args) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  const pid_t pid = bench::spawn(std::move(args), fds[1]);
+  const pid_t pid = spawn_program(std::move(args), {.out = fds[1]});
   close(fds[1]);
   std::string out;
   char buf[65536];
   for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
   close(fds[0]);
-  bench::wait_for(pid);
+  wait_program(pid);
   return out;
 }
 
@@ -135,7 +136,7 @@ struct ViewerFigures {
 };
 
 // Types keys into the focused window; the process is left to end by itself.
-pid_t press_keys(const char *keys) { return bench::spawn({"xdotool", "key", "--clearmodifiers", keys}); }
+pid_t press_keys(const char *keys) { return spawn_program({"xdotool", "key", "--clearmodifiers", keys}); }
 
 // One run of the viewer: load the report, type Alt+P once Print is enabled, wait for
 // the outcome box, close it and end the viewer.
@@ -154,8 +155,8 @@ ViewerFigures run_viewer(bench::XDisplay &x, const std::string &pelorin, const b
   const int watch_fd = fcntl(fds[0], F_DUPFD_CLOEXEC, 3);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   const auto t0 = Clock::now();
-  const pid_t writer = bench::spawn({"cat", shape.file}, fds[1]);
-  const pid_t viewer = bench::spawn({pelorin, dest, "Display", "benchmark"}, null, fds[0]);
+  const pid_t writer = spawn_program({"cat", shape.file}, {.out = fds[1]});
+  const pid_t viewer = spawn_program({pelorin, dest, "Display", "benchmark"}, {.in = fds[0], .out = null});
   close(fds[0]);
   close(fds[1]);
   close(null);
@@ -216,12 +217,12 @@ ViewerFigures run_viewer(bench::XDisplay &x, const std::string &pelorin, const b
   if (f.error.empty()) {
     f.rss_peak = memory_mb(viewer, "VmHWM:");
     if (dest[0] == '+' && shape.lines > 0) {
-      bench::PrivateScheduler::wait_until_idle();
+      wait_until_cups_idle();
       f.job = seconds_since(pressed);
     }
     if (xcb_window_t box = x.find_window(kBoxTitle)) {
       x.focus(box);
-      bench::wait_for(press_keys("Return"));
+      wait_program(press_keys("Return"));
     }
   }
   if (typist > 0) reap(typist, 5s);
@@ -246,17 +247,17 @@ class Pager {
     unsetenv("LESS");
     unsetenv("LESSOPEN");
     unsetenv("LESSCLOSE");
-    ok_ = bench::run({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x",
+    ok_ = run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x",
                       std::to_string(bench::kPagerColumns), "-y", "50"}) == 0;
   }
   ~Pager() {
-    if (ok_) bench::run({"tmux", "-L", socket_, "kill-server"});
+    if (ok_) run_program({"tmux", "-L", socket_, "kill-server"});
   }
   bool ok() const { return ok_; }
 
   double time_to_end(const std::string &file) {
     const auto t0 = Clock::now();
-    if (bench::run({"tmux", "-L", socket_, "new-window", "-d", "-t", "bench:", "-n", "pager",
+    if (run_program({"tmux", "-L", socket_, "new-window", "-d", "-t", "bench:", "-n", "pager",
                     "cat '" + file + "' | less +G"}) != 0)
       return NAN;
     double seconds = NAN;
@@ -268,7 +269,7 @@ class Pager {
       }
       usleep(5000);
     }
-    bench::run({"tmux", "-L", socket_, "kill-window", "-t", "bench:pager"});
+    run_program({"tmux", "-L", socket_, "kill-window", "-t", "bench:pager"});
     return seconds;
   }
 
@@ -281,7 +282,7 @@ double cat_to_file(const std::string &from, const std::string &to) {
   const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (out < 0) return NAN;
   const auto t0 = Clock::now();
-  const int status = bench::wait_for(bench::spawn({"cat", from}, out));
+  const int status = wait_program(spawn_program({"cat", from}, {.out = out}));
   const double s = seconds_since(t0);
   close(out);
   return status == 0 ? s : NAN;
@@ -289,8 +290,8 @@ double cat_to_file(const std::string &from, const std::string &to) {
 
 double lp_raw(const std::string &file) {
   const auto t0 = Clock::now();
-  if (bench::run({"lp", "-d", kQueue, "-o", "raw", file}) != 0) return NAN;
-  bench::PrivateScheduler::wait_until_idle();
+  if (run_program({"lp", "-d", kQueue, "-o", "raw", file}) != 0) return NAN;
+  wait_until_cups_idle();
   return seconds_since(t0);
 }
 
@@ -448,8 +449,8 @@ int main(int argc, char **argv) {
   std::filesystem::create_directories(opt.dir);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  std::optional<bench::PrivateScheduler> scheduler;
-  if (geteuid() == 0) scheduler.emplace();
+  std::optional<PrivateScheduler> scheduler;
+  if (geteuid() == 0) scheduler.emplace().use();
   const bool queue = scheduler && scheduler->started();
   Pager pager;
   if (!pager.ok()) std::printf("tmux could not start: no figures for less +G\n");

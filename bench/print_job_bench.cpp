@@ -68,7 +68,7 @@ Figures print_job(HAB hab, HWND client, int use_queue, const std::string &dest) 
   view_print(&parms);
   serve_until(hab, [] { return out_hwnd.load() == 0; });
   f.sent = seconds_since(start);
-  if (use_queue) bench::PrivateScheduler::wait_until_idle();
+  if (use_queue) wait_until_cups_idle();
   f.completed = seconds_since(start);
   f.peak_mib = memory_mib("VmHWM:") - rss_before;
   return f;
@@ -79,7 +79,7 @@ Figures cat_to_file(const std::string &file, const std::string &copy) {
   Figures f;
   const auto start = Clock::now();
   const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bench::wait_for(bench::spawn({"cat", file}, fd));
+  wait_program(spawn_program({"cat", file}, {.out = fd}));
   close(fd);
   f.sent = f.completed = seconds_since(start);
   f.own_process = true;
@@ -91,9 +91,9 @@ Figures cat_to_file(const std::string &file, const std::string &copy) {
 Figures lp_raw(const std::string &file, const std::string &peak_file) {
   Figures f;
   const auto start = Clock::now();
-  bench::run({"/usr/bin/time", "-f", "%M", "-o", peak_file, "lp", "-d", kQueue, "-o", "raw", "-s", file});
+  run_program({"/usr/bin/time", "-f", "%M", "-o", peak_file, "lp", "-d", kQueue, "-o", "raw", "-s", file});
   f.sent = seconds_since(start);
-  bench::PrivateScheduler::wait_until_idle();
+  wait_until_cups_idle();
   f.completed = seconds_since(start);
   f.peak_mib = std::strtod(read_file(peak_file).c_str(), nullptr) / 1024.0;
   f.own_process = true;
@@ -104,24 +104,26 @@ Figures lp_raw(const std::string &file, const std::string &peak_file) {
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  bench::PrivateScheduler scheduler;
+  PrivateScheduler scheduler;
   if (!scheduler.started()) {
     std::printf("could not start the private scheduler\n");
     return 1;
   }
+  scheduler.use();
 
   HAB hab = WinInitialize(0);
   WinCreateMsgQueue(hab, 0);
   WinRegisterClass(hab, "Client", WinDefWindowProc, 0, 0);
   const IntakeWindow w = make_intake_window("Client");
-  // The shell state that the job's message boxes read.
+  // The viewer's shell values, which the job's message boxes read.
+  GpfRegisterApplication(&PelorinApplication);
   habMainTask = hab;
   std::strcpy(Swctl.szSwtitle, kCaption);
 
   // The report comes from the intake benchmark, through a pipe on standard input.
   int report_pipe[2];
   if (pipe(report_pipe) != 0) return 1;
-  const pid_t writer = bench::spawn({PELORIN_INTAKE_BENCH, "--report"}, report_pipe[1]);
+  const pid_t writer = spawn_program({PELORIN_INTAKE_BENCH, "--report"}, {.out = report_pipe[1]});
   close(report_pipe[1]);
   dup2(report_pipe[0], 0);
   close(report_pipe[0]);
@@ -129,7 +131,7 @@ int main() {
   start_reader(w.client);
   serve_until_reader_ends(hab);
   const double read_seconds = seconds_since(read_start);
-  if (bench::wait_for(writer) != 0) return 1;
+  if (wait_program(writer) != 0) return 1;
   const LONG items = LONGFROMMR(WinSendMsg(w.list, LM_QUERYITEMCOUNT, nullptr, nullptr));
   std::printf("report read into the list: %ld items in %.2f s; resident memory %.1f MiB\n",
               static_cast<long>(items), read_seconds, memory_mib("VmRSS:"));

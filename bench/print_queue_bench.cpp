@@ -53,18 +53,19 @@ void through_channel(const char *way, int use_queue, const std::string &dest,
   for (const std::string &line : lines) out_string(line.c_str());
   if (!out_close()) std::printf("%s: FAILED: %s\n", way, out_error());
   double sent = seconds_since(start);
-  if (use_queue) bench::PrivateScheduler::wait_until_idle();
+  if (use_queue) wait_until_cups_idle();
   report(way, sent, seconds_since(start), std::filesystem::file_size(output));
 }
 
 }  // namespace
 
 int main() {
-  bench::PrivateScheduler scheduler;
+  PrivateScheduler scheduler;
   if (!scheduler.started()) {
     std::printf("could not start the private scheduler\n");
     return 1;
   }
+  scheduler.use();
   std::string queue_output = scheduler.output_file(kQueue);
 
   std::vector<std::string> lines = make_report();
@@ -75,9 +76,9 @@ int main() {
     through_channel("channel to a queue", 1, kQueue, lines, queue_output);
     through_channel("channel to a file", 0, file, lines, file);
     auto start = Clock::now();
-    bench::run({"lp", "-d", kQueue, "-o", "raw", "-s", file});
+    run_program({"lp", "-d", kQueue, "-o", "raw", "-s", file});
     double sent = seconds_since(start);
-    bench::PrivateScheduler::wait_until_idle();
+    wait_until_cups_idle();
     report("lp -o raw of the same bytes", sent, seconds_since(start),
            std::filesystem::file_size(queue_output));
   }

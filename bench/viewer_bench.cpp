@@ -5,7 +5,6 @@
 // peak memory, and how quickly the window answers while lines arrive: a second thread
 // posts a probe to the main window every 5 ms and the loop notes how long each waited.
 // Usage: viewer_bench [REPORT_FILE]   (default: made with intake_bench --report)
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,12 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "gpf/gpfapp.h"
 #include "pm/pmqt.h"
 #include "pm/qt/qtdriver.h"
 #include "viewer/Pelorin.h"
-
-extern char **environ;
 
 namespace {
 
@@ -34,17 +32,6 @@ using Clock = std::chrono::steady_clock;
 constexpr ULONG kProbe = WM_USER + 77;
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-pid_t spawn(const std::vector<const char *> &argv, int in_fd, int out_fd) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  if (in_fd >= 0) posix_spawn_file_actions_adddup2(&fa, in_fd, 0);
-  if (out_fd >= 0) posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
-  pid_t pid = -1;
-  posix_spawn(&pid, argv[0], &fa, nullptr, const_cast<char *const *>(argv.data()), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
-}
 
 bool print_enabled() {
   HWND menu = WinWindowFromID(hwndFrameMainWindow, FID_MENU);
@@ -74,7 +61,7 @@ int main(int argc, char **argv) {
   if (pipe(fds) != 0) return 1;
   FILE *in = std::fopen(report.c_str(), "rb");
   if (!in) return 1;
-  pid_t writer = spawn({"/bin/cat", nullptr}, fileno(in), fds[1]);
+  pid_t writer = spawn_program({"/bin/cat"}, {.in = fileno(in), .out = fds[1]});
   std::fclose(in);
   close(fds[1]);
   dup2(fds[0], 0);

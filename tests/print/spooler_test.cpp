@@ -132,7 +132,7 @@ TEST_F(Spooler, ClosingWithADocumentOpenLeavesNoJob) {
   EXPECT_TRUE(SplQmClose(hspl));
   EXPECT_FALSE(SplQmWrite(hspl, 4, "more"));  // a closed handle is stale
 
-  private_cups::wait_until_idle();
+  wait_until_cups_idle();
   EXPECT_EQ(private_cups::all_jobs().size(), jobs_before);
   EXPECT_EQ(read_file(private_cups::output_file(kOtherQueue)), "before");
 }

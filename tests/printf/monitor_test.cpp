@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,10 +18,9 @@
 #include <string>
 #include <thread>
 
+#include "child_process.h"
 #include "scratch_dir.h"
 #include "watchdog.h"
-
-extern char **environ;
 
 namespace {
 
@@ -39,13 +37,7 @@ class Monitor {
   explicit Monitor(const std::string &path) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    char *argv[] = {const_cast<char *>("pmprintf"), const_cast<char *>(path.c_str()), nullptr};
-    if (posix_spawn(&pid_, PMPRINTF_PROGRAM, &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = spawn_program({PMPRINTF_PROGRAM, path}, {.out = out[1], .err = err[1]});
     close(out[1]);
     close(err[1]);
     out_ = out[0];

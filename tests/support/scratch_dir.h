@@ -14,7 +14,7 @@
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pelorin-profile-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pelorin-scratch-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
     path_ = tmpl;
   }
