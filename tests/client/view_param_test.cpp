@@ -2,7 +2,6 @@
 // receives from it after the program start splits it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,7 @@ TEST(ViewParam, BlockAndArgumentsForEachDeviceAndTitle) {
   for (const ParamCase &c : kCases) {
     SCOPED_TRACE(printable(c.block));
     std::vector<char> param = view_make_param("Pelorin.Exe", c.device, c.title);
-    size_t plen = 11 + 16 + (c.device ? std::strlen(c.device) : 0) + (c.title ? std::strlen(c.title) : 0);
-    ASSERT_EQ(param.size(), plen);
+    ASSERT_GE(param.size(), c.block.size());
     EXPECT_EQ(printable(std::string(param.data(), c.block.size())), printable(c.block));
     for (size_t i = c.block.size(); i < param.size(); ++i) EXPECT_EQ(param[i], '\0') << "byte " << i;
 

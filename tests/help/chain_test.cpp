@@ -21,8 +21,15 @@ HAB habMainTask = 0;
 HMODULE hmodTest = 0;
 HWND hwndHelp = 0;
 SWCNTRL Swctl = {};
-const GPFAPPLICATION kApplication = {
-    .phabMainTask = &habMainTask, .phmod = &hmodTest, .phwndHelp = &hwndHelp, .pSwctl = &Swctl};
+GPFAPPLICATION shell_values() {
+  GPFAPPLICATION app{};
+  app.phabMainTask = &habMainTask;
+  app.phmod = &hmodTest;
+  app.phwndHelp = &hwndHelp;
+  app.pSwctl = &Swctl;
+  return app;
+}
+const GPFAPPLICATION kApplication = shell_values();
 
 // Window 10004 with the report list 10005 and the action bar Exit 10006, Print 10007;
 // help table 10000 and subtable 10000 as the viewer has them.

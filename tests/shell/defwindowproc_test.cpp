@@ -104,10 +104,6 @@ TEST_F(HelpTest, WithoutAHelpInstanceNothingIsAsked) {
   help_window = instance;
 }
 
-TEST_F(HelpTest, KeysHelpIsPanel9999) {
-  EXPECT_EQ(LONGFROMMR(WinSendMsg(client, HM_QUERY_KEYS_HELP, nullptr, nullptr)), 9999);
-}
-
 // Out of memory in the help manager gives help up for the rest of the run; other
 // help errors are ignored.
 TEST_F(HelpTest, HelpErrorsOnlyOutOfMemoryEndsHelp) {

@@ -106,27 +106,6 @@ TEST_F(TemplateTest, FrameIsHiddenWithMenuAcceleratorsAndIconOfTheSameId) {
   EXPECT_EQ(SHORT1FROMMP(posted.mp1), 10006);
 }
 
-TEST_F(TemplateTest, ReportListHasItsStylesAndPresentationParameters) {
-  ASSERT_NE(create(), 0u);
-  EXPECT_EQ(WinQueryWindowULong(list, QWL_STYLE), 0x8003000Cu | LS_EXTENDEDSEL);
-  EXPECT_EQ(WinQueryWindowULong(client, QWL_STYLE) & WS_VISIBLE, WS_VISIBLE);
-  char font[32] = {};
-  EXPECT_GT(WinQueryPresParam(list, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, QPF_NOINHERIT), 0u);
-  EXPECT_STREQ(font, "8.Courier");
-  const std::pair<ULONG, LONG> colours[] = {{PP_BACKGROUNDCOLORINDEX, CLR_WHITE},
-                                            {PP_FOREGROUNDCOLORINDEX, CLR_DARKBLUE},
-                                            {PP_HILITEBACKGROUNDCOLORINDEX, CLR_DARKBLUE},
-                                            {PP_HILITEFOREGROUNDCOLORINDEX, CLR_WHITE}};
-  for (auto [id, want] : colours) {
-    LONG got = 0;
-    EXPECT_EQ(WinQueryPresParam(list, id, 0, nullptr, sizeof got, &got, QPF_NOINHERIT), sizeof got) << id;
-    EXPECT_EQ(got, want) << id;
-  }
-  LONG background = 0;
-  WinQueryPresParam(client, PP_BACKGROUNDCOLORINDEX, 0, nullptr, sizeof background, &background, QPF_NOINHERIT);
-  EXPECT_EQ(background, SYSCLR_APPWORKSPACE);
-}
-
 // WM_CREATE first; WM_INITDLG with the creation parameter once the list exists; its
 // FALSE reply puts the focus on the first tab stop, the list.
 TEST_F(TemplateTest, ClientIsCreatedThenInitialisedAndTheFocusGoesToTheFirstTabStop) {

@@ -26,7 +26,15 @@ const STRINGTEMPLATE kStringTable = {sizeof kStrings / sizeof kStrings[0], kStri
 const PMRESOURCE kResources[] = {{RT_STRING, 101, &kStringTable}};
 PM_RESOURCES(kResources);
 
+GPFAPPLICATION shell_values() {
+  GPFAPPLICATION app{};
+  app.phabMainTask = &habTest;
+  app.phmod = &hmodTest;
+  app.phwndHelp = &hwndHelpTest;
+  app.pSwctl = &SwctlTest;
+  return app;
+}
+
 }  // namespace
 
-const GPFAPPLICATION kTestApplication = {
-    .phabMainTask = &habTest, .phmod = &hmodTest, .phwndHelp = &hwndHelpTest, .pSwctl = &SwctlTest};
+const GPFAPPLICATION kTestApplication = shell_values();
