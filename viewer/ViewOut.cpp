@@ -19,7 +19,8 @@ namespace {
 // not two per line.
 constexpr size_t kBufferSize = 256 * 1024;
 
-int qflag = 0;         // mode of the channel opened last: non-zero for a queue
+// The destination's qflag as the channel was opened last: non-zero for a queue.
+int channel_qflag = 0;
 HSPL hspl = 0;         // the open queue job
 FILE *fpr = nullptr;   // the open device or file
 char driver_name[256]; // driver of the queue looked up last
@@ -97,7 +98,7 @@ void fail(const char *doing, int err) {
   failed = true;
   char text[512] = {0};
   const bool spooler = SplQueryLastError(text, sizeof text) != 0;
-  if (qflag)
+  if (channel_qflag)
     error_text = spooler ? text : "queue '" + dest_name + "' cannot be used";
   else if (spooler)
     error_text = dest_name + ": " + text;
@@ -114,7 +115,7 @@ void release() {
 
 // Hands bytes to the destination.
 bool deliver(const char *data, size_t size) {
-  if (qflag) {
+  if (channel_qflag) {
     for (size_t done = 0; done < size;) {
       const size_t chunk = std::min<size_t>(size - done, INT32_MAX);
       if (!SplQmWrite(hspl, static_cast<LONG>(chunk), data + done)) {
@@ -156,12 +157,12 @@ int out_open(int use_queue, const char *name, const char *title) {
   PmPrintf("in out_open\n");
   hspl = 0;
   fpr = nullptr;
-  qflag = use_queue;
+  channel_qflag = use_queue;
   failed = false;
   error_text.clear();
   dest_name = name;
   SplQueryLastError(nullptr, 0);  // only this channel's failures count
-  if (qflag) {
+  if (channel_qflag) {
     const char *driver = qdriver(name);
     if (driver) hspl = qopen(name, driver, title);
     if (!hspl) {
@@ -194,7 +195,7 @@ int out_bytes(const char *data, size_t size) { return put(data, size); }
 int out_close() {
   PmPrintf("in out_close\n");
   bool ok = flush() && !failed;
-  if (qflag) {
+  if (channel_qflag) {
     if (!ok) {
       SplQmClose(hspl);  // drops the document
     } else if (!qclose()) {
@@ -215,7 +216,7 @@ int out_close() {
 
 void out_abort() {
   PmPrintf("in out_abort\n");
-  if (qflag)
+  if (channel_qflag)
     SplQmClose(hspl);
   else if (fpr)
     DosAbandonStream(fpr);
