@@ -2,7 +2,7 @@
 // the offscreen platform: the user sees 8-point Courier, dark blue on white, and a
 // selected line in reverse.
 #include <QFontInfo>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPalette>
 
 #include "gpf/gpf.h"
@@ -27,7 +27,7 @@ TEST_F(ViewerLook, TheReportListIsEightPointCourierDarkBlueOnWhite) {
   ASSERT_NE(frame, 0u);
   HWND list = WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), 10005);
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
-  auto *view = qobject_cast<QListView *>(pm::qt::QtDriver::instance().widget_of(list));
+  auto *view = qobject_cast<QAbstractItemView *>(pm::qt::QtDriver::instance().widget_of(list));
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(pump_until(hab, [&] { return view->isVisible(); }));
 
