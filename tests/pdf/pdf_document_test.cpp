@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,18 +15,12 @@
 #include <vector>
 
 #include "pdf/pmpdf.h"
+#include "gui_application.h"
 #include "pdf_tools.h"
 #include "scratch_dir.h"
 
 namespace {
 
-// Fonts need Qt's application, which the display driver makes in the programs.
-void ensure_application() {
-  static int argc = 1;
-  static char name[] = "pdf_document_test";
-  static char *argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
 
 using Page = std::vector<std::string>;
 
@@ -82,7 +75,7 @@ std::set<std::string> names_in(const std::string &dir) {
 
 class PdfDocument : public ::testing::Test {
  protected:
-  void SetUp() override { ensure_application(); }
+  void SetUp() override { ensure_gui_application(); }
   ScratchDir dir;
 };
 

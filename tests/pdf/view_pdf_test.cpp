@@ -6,24 +6,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <QGuiApplication>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 
+#include "gui_application.h"
 #include "pdf_tools.h"
 #include "pm/internal/driver.h"
 #include "shell/viewer_fixture.h"
 
 namespace {
 
-// Fonts need Qt's application, which the display driver makes in the program.
-void ensure_application() {
-  static int argc = 1;
-  static char name[] = "view_pdf_test";
-  static char *argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
 
 // Escape sequences (markers in the list), box drawing, a tab, a line longer than a
 // list item, and a report that starts and ends with a page break.
@@ -42,7 +35,7 @@ class SaveAsPdf : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    ensure_application();
+    ensure_gui_application();
     setenv("HOME", scratch.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", scratch.file("config").c_str(), 1);
     std::filesystem::create_directory(documents);
