@@ -23,15 +23,10 @@ namespace {
 constexpr auto kFifoReaderWait = std::chrono::seconds(5);
 constexpr auto kFifoRetry = std::chrono::milliseconds(10);
 
-// A descriptor written as it is: a device, a FIFO, or a regular file written in place.
-class DirectSink : public StreamSink {
+// The writing that both kinds of sink share: whole buffers to one descriptor.
+class DescriptorSink : public StreamSink {
  public:
-  // undo_path: a regular file written in place, emptied and removed again when the
-  // writing fails; empty for a device.
-  DirectSink(int fd, std::string undo_path) : fd_(fd), undo_path_(std::move(undo_path)) {}
-  ~DirectSink() override {
-    if (fd_ >= 0) abandon();
-  }
+  explicit DescriptorSink(int fd) : fd_(fd) {}
 
   bool write(const char *buf, size_t size) override {
     if (int err = quiet_write_all(fd_, buf, size)) {
@@ -39,6 +34,20 @@ class DirectSink : public StreamSink {
       return false;
     }
     return true;
+  }
+
+ protected:
+  int fd_;
+};
+
+// A descriptor written as it is: a device, a FIFO, or a regular file written in place.
+class DirectSink : public DescriptorSink {
+ public:
+  // undo_path: a regular file written in place, emptied and removed again when the
+  // writing fails; empty for a device.
+  DirectSink(int fd, std::string undo_path) : DescriptorSink(fd), undo_path_(std::move(undo_path)) {}
+  ~DirectSink() override {
+    if (fd_ >= 0) abandon();
   }
 
   bool finish() override {
@@ -71,26 +80,17 @@ class DirectSink : public StreamSink {
     if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) unlink(path.c_str());
   }
 
-  int fd_;
   std::string undo_path_;
 };
 
 // A new, nameless file in the target's directory that takes the target's name at
 // finish(): the process can end at any moment without leaving a partial file.
-class ReplacingSink : public StreamSink {
+class ReplacingSink : public DescriptorSink {
  public:
   ReplacingSink(int fd, std::string dir, std::string target)
-      : fd_(fd), dir_(std::move(dir)), target_(std::move(target)) {}
+      : DescriptorSink(fd), dir_(std::move(dir)), target_(std::move(target)) {}
   ~ReplacingSink() override {
     if (fd_ >= 0) abandon();
-  }
-
-  bool write(const char *buf, size_t size) override {
-    if (int err = quiet_write_all(fd_, buf, size)) {
-      errno = err;
-      return false;
-    }
-    return true;
   }
 
   bool finish() override {
@@ -108,15 +108,17 @@ class ReplacingSink : public StreamSink {
       err = errno;
       if (err != EEXIST) break;
     }
-    if (!err && rename(temp.c_str(), target_.c_str()) != 0) {
-      err = errno;
-      unlink(temp.c_str());
-    }
+    // Closed before the rename: a close that fails (its data may never have reached
+    // the disk) must leave the old file in place.
     const bool closed = close(fd_) == 0 || errno == EINTR;
+    const int close_err = errno;
     fd_ = -1;
     if (!err && !closed) {
+      err = close_err;
+      unlink(temp.c_str());
+    } else if (!err && rename(temp.c_str(), target_.c_str()) != 0) {
       err = errno;
-      unlink(target_.c_str());  // what it holds may never have reached the disk
+      unlink(temp.c_str());
     }
     errno = err;
     return err == 0;
@@ -135,7 +137,6 @@ class ReplacingSink : public StreamSink {
     return text;
   }
 
-  int fd_;
   std::string dir_, target_;
 };
 
