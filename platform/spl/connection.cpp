@@ -54,6 +54,28 @@ Destination server_at(const std::string &server) {
   return dest;
 }
 
+// "ipp://host[:port]/printers/queue" (or ipps://) as a destination; anything else is
+// refused with a sentence that says what is wrong with it.
+std::optional<Destination> parse_uri(const std::string &uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  const http_uri_status_t status = httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user,
+                                                   sizeof user, host, sizeof host, &port, resource, sizeof resource);
+  const bool ipp = std::strcmp(scheme, "ipp") == 0, ipps = std::strcmp(scheme, "ipps") == 0;
+  std::string why;
+  if (status >= HTTP_URI_STATUS_OK && !ipp && !ipps)
+    why = "'" + uri + "' is not an ipp:// or ipps:// address";
+  else if (status < HTTP_URI_STATUS_OK || !*host || *user)
+    why = "'" + uri + "' is not a valid queue address";
+  else if (std::strncmp(resource, "/printers/", 10) != 0 || !valid_queue_name(resource + 10))
+    why = "'" + uri + "' names no queue: use ipp://host:port/printers/queue";
+  if (!why.empty()) {
+    set_error(NERR_QNotFound, why);
+    return std::nullopt;
+  }
+  return Destination{host, port, resource + 10, false, ipps};
+}
+
 std::string scheduler_words(const Destination &dest) {
   return dest.default_server ? "the default scheduler" : address(dest);
 }
@@ -66,17 +88,22 @@ Destination default_server() {
 }
 
 std::optional<Destination> parse_destination(const char *name, const char *server) {
-  if (!name) return std::nullopt;
+  if (!name) name = "";
   std::string queue = name, host;
-  if (size_t at = queue.find('@'); at != std::string::npos) {
+  // No queue name holds "://" (CUPS forbids '/' in names): it is an address.
+  if (queue.find("://") != std::string::npos) return parse_uri(queue);
+  const size_t at = queue.find('@');
+  if (at != std::string::npos) {
     host = queue.substr(at + 1);
     queue.erase(at);
-    if (host.empty()) return std::nullopt;
   }
   // "queue/instance" names a set of saved options for the queue; options do not
   // apply to raw data, so the instance is the queue itself.
   if (size_t slash = queue.find('/'); slash != std::string::npos) queue.erase(slash);
-  if (!valid_queue_name(queue)) return std::nullopt;
+  if (!valid_queue_name(queue) || (at != std::string::npos && host.empty())) {
+    set_error(NERR_QNotFound, std::string("'") + name + "' is not a valid queue name");
+    return std::nullopt;
+  }
 
   Destination dest;
   if (!host.empty())
@@ -92,7 +119,7 @@ std::optional<Destination> parse_destination(const char *name, const char *serve
 std::string printer_uri(const Destination &dest) {
   char uri[1024];
   bool local_socket = !dest.server.empty() && dest.server[0] == '/';
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr,
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, dest.encrypted ? "ipps" : "ipp", nullptr,
                    local_socket ? "localhost" : dest.server.c_str(), dest.port, "/printers/%s",
                    dest.queue.c_str());
   return uri;
@@ -102,7 +129,8 @@ std::string queue_resource(const Destination &dest) { return "/printers/" + dest
 
 std::string address(const Destination &dest) {
   if (!dest.server.empty() && dest.server[0] == '/') return dest.server;
-  return dest.server + ":" + std::to_string(dest.port);
+  const bool v6 = dest.server.find(':') != std::string::npos;
+  return (v6 ? "[" + dest.server + "]" : dest.server) + ":" + std::to_string(dest.port);
 }
 
 std::string queue_words(const Destination &dest) {
@@ -116,7 +144,8 @@ void HttpCloser::operator()(http_t *http) const { httpClose(http); }
 Http connect(const Destination &dest) {
   // The password callback is per thread in libcups.
   cupsSetPasswordCB2(no_password, nullptr);
-  Http http(httpConnect2(dest.server.c_str(), dest.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+  Http http(httpConnect2(dest.server.c_str(), dest.port, nullptr, AF_UNSPEC,
+                         dest.encrypted ? HTTP_ENCRYPTION_ALWAYS : cupsEncryption(), 1,
                          kConnectTimeoutMs, nullptr));
   if (!http) {
     set_error(NERR_SpoolerNotLoaded,

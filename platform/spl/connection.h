@@ -22,12 +22,15 @@ struct Destination {
   int port = 0;
   std::string queue;
   bool default_server = false;  // the scheduler that the client configuration names
+  bool encrypted = false;       // reached over TLS (an ipps:// address)
 };
 
-// A queue name ("queue" on the default scheduler or on `server`, or "queue@host" on
-// another one) as a destination; nothing when the name cannot be a CUPS queue (empty,
-// or with characters that CUPS forbids in names and that would change the request's
-// resource path).
+// A queue as a user names it, as a destination: "queue" on the default scheduler or
+// on `server`, "queue@host[:port]" on another one, or the queue's address
+// "ipp://host[:port]/printers/queue" (or ipps://). Nothing, with the thread's error
+// saying why, when the name cannot be a CUPS queue (empty, or with characters that
+// CUPS forbids in names and that would change the request's resource path) or the
+// address is not an IPP queue's.
 std::optional<Destination> parse_destination(const char *name, const char *server);
 
 // The default scheduler, as the client configuration and CUPS_SERVER name it.
@@ -37,7 +40,8 @@ Destination default_server();
 std::string printer_uri(const Destination &dest);
 std::string queue_resource(const Destination &dest);
 
-// The scheduler's address as a user would type it: "host:port" or the socket path.
+// The scheduler's address as a user would type it: "host:port" ("[v6address]:port")
+// or the socket path.
 std::string address(const Destination &dest);
 
 struct HttpCloser {

@@ -1,6 +1,7 @@
 /* The print spooler: queue information and raw print jobs. A queue is a CUPS
  * destination: a queue of the scheduler that CUPS_SERVER (or the client
- * configuration) names, or "printer@host" for a queue of another scheduler. Every
+ * configuration) names, or a queue of another scheduler as "printer@host[:port]" or
+ * by its address "ipp://host[:port]/printers/printer" (or ipps://, over TLS). Every
  * call that talks to a scheduler gives up within a few seconds when it does not
  * answer, so a hung scheduler shows as an error, never as a hang. */
 #ifndef PELORIN_SPL_PMSPL_H

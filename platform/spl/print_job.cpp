@@ -178,10 +178,7 @@ extern "C" HSPL APIENTRY SplQmOpen(PCSZ, LONG lCount, PDEVOPENDATA pqmdopData) {
   }
   const char *name = pqmdopData->pszLogAddress ? pqmdopData->pszLogAddress : "";
   auto dest = spl::parse_destination(name, nullptr);
-  if (!dest) {
-    spl::set_error(NERR_QNotFound, std::string("'") + name + "' is not a valid queue name");
-    return 0;
-  }
+  if (!dest) return 0;
 
   auto queue = std::make_shared<OpenQueue>();
   queue->dest = *dest;

@@ -35,10 +35,7 @@ extern "C" SPLERR APIENTRY SplQueryQueue(PCSZ pszComputerName, PCSZ pszQueueName
   if (!pszQueueName || !pcbNeeded) return ERROR_INVALID_PARAMETER;
   if (ulLevel != 3) return ERROR_INVALID_LEVEL;
   auto dest = spl::parse_destination(pszQueueName, pszComputerName);
-  if (!dest) {
-    spl::set_error(NERR_QNotFound, std::string("'") + pszQueueName + "' is not a valid queue name");
-    return NERR_QNotFound;
-  }
+  if (!dest) return spl::error_code();
   spl::Http http = spl::connect(*dest);
   if (!http) return NERR_SpoolerNotLoaded;
 

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "scratch_dir.h"
 
@@ -71,14 +73,39 @@ bool OwnScheduler::receiving() const {
   return false;
 }
 
+namespace {
+
+http_t *connect_to(const std::string &socket) {
+  http_t *http =
+      httpConnect2(socket.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+  EXPECT_NE(http, nullptr) << "cannot reach " << socket;
+  return http;
+}
+
+}  // namespace
+
 std::vector<Job> OwnScheduler::jobs() const {
-  http_t *http = httpConnect2(socket().c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                              5000, nullptr);
-  EXPECT_NE(http, nullptr) << "cannot reach " << socket();
+  http_t *http = connect_to(socket());
   if (!http) return {};
   std::vector<Job> result = private_cups::jobs(http, CUPS_WHICHJOBS_ALL);
   httpClose(http);
   return result;
+}
+
+std::string OwnScheduler::printed_bytes(const std::string &queue) const {
+  http_t *http = connect_to(socket());
+  if (!http) return {};
+  {
+    Watchdog dog(std::chrono::seconds(30), "waiting for the jobs of " + socket());
+    while (!private_cups::jobs(http, CUPS_WHICHJOBS_ACTIVE).empty())
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Job newest{0, queue, "", false};
+  for (const Job &j : private_cups::jobs(http, CUPS_WHICHJOBS_ALL))
+    if (j.queue == queue) newest = j;
+  httpClose(http);
+  EXPECT_TRUE(newest.completed) << "job " << newest.id << " on " << queue << " of " << socket() << " did not complete";
+  return read_file(output_file(queue));
 }
 
 }  // namespace private_cups

@@ -48,6 +48,9 @@ class OwnScheduler : public PrivateScheduler {
   bool receiving() const;
   // Every job that it knows, in any state, oldest first.
   std::vector<Job> jobs() const;
+  // The bytes of the queue's newest job once this scheduler is idle; fails the test
+  // when that job did not complete.
+  std::string printed_bytes(const std::string &queue) const;
 };
 
 }  // namespace private_cups
