@@ -35,7 +35,9 @@ USHORT set_check(HWND hwnd, USHORT check) {
 }
 
 // The radio buttons of hwnd's group, in order: the siblings from the nearest one with
-// WS_GROUP at or before hwnd up to the next one with WS_GROUP.
+// WS_GROUP at or before hwnd up to the next one with WS_GROUP. Other controls in the
+// group do not count, even where their style bits read as a radio button's (a list
+// box's LS_NOADJUSTPOS is BS_AUTORADIOBUTTON's value).
 std::vector<HWND> radio_group(HWND hwnd) {
   std::vector<HWND> siblings;
   HWND parent = WinQueryWindow(hwnd, QW_PARENT);
@@ -48,7 +50,7 @@ std::vector<HWND> radio_group(HWND hwnd) {
   std::vector<HWND> group;
   for (size_t i = first; i < siblings.size(); ++i) {
     if (i > first && (WinQueryWindowULong(siblings[i], QWL_STYLE) & WS_GROUP)) break;
-    if (is_radio(button_kind(siblings[i]))) group.push_back(siblings[i]);
+    if (is_button(siblings[i]) && is_radio(button_kind(siblings[i]))) group.push_back(siblings[i]);
   }
   return group;
 }

@@ -188,10 +188,14 @@ MRESULT EXPENTRY entryfield_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return true;
       }));
     case EM_SETTEXTLIMIT: {
-      std::lock_guard<std::recursive_mutex> g(window_lock());
-      EntryFieldState *st = state_of(window_from_handle(hwnd));
-      if (!st) return MRFROMLONG(FALSE);
-      st->limit = SHORT1FROMMP(mp1);
+      {
+        std::lock_guard<std::recursive_mutex> g(window_lock());
+        EntryFieldState *st = state_of(window_from_handle(hwnd));
+        if (!st) return MRFROMLONG(FALSE);
+        st->limit = SHORT1FROMMP(mp1);
+      }
+      // The shown field enforces the limit as the user types: it must know the new one.
+      notify_window_changed(hwnd, kChangeSelection);
       return MRFROMLONG(TRUE);
     }
     case EM_COPY:

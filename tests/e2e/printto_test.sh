@@ -2,7 +2,8 @@
 # Print to as a user meets it: Ctrl+P once the report has arrived; the dialog shows
 # the scheduler's printers with the command line's queue chosen; pages 2-3 typed and
 # Enter prints them, the report's setup first, to that queue, byte for byte. Then the
-# same pages twice to a file typed by hand, without the setup.
+# whole report to a long queue name typed by hand, and the same pages twice to a file
+# typed by hand, without the setup.
 # Usage: printto_test.sh PATH/TO/pelorin
 source "$(dirname "$0")/lib.sh"
 pelorin=$1
@@ -31,6 +32,25 @@ keys "$dialog" Return
 box=$(wait_for_window '^Report Preview$')
 wait_for_job raw2
 same_bytes "$CUPS_TEST_OUTPUT/raw2" expected "pages 2-3 to raw2"
+keys "$box" Return
+wait_no_window '^Report Preview$'
+
+# A queue typed by hand, longer than an entry field takes by default: raw1 named
+# with this scheduler's socket, every page.
+printf '\033E\033&l1OTitle\r\none\r\n\r\n\ftwo\r\n\r\n\fthree\r\n\r\n\ffour\r\n' >expected
+typed="raw1@$CUPS_SERVER"
+[ ${#typed} -gt 32 ] || fail "the typed queue is too short to show the field's limit: $typed"
+rm -f "$CUPS_TEST_OUTPUT/raw1"
+keys "$w" ctrl+p
+dialog=$(wait_for_window '^Print to$')
+sleep 0.3
+keys "$dialog" alt+q
+sleep 0.3
+xdotool type --delay 10 "$typed"
+keys "$dialog" Return
+box=$(wait_for_window '^Report Preview$')
+wait_for_job raw1
+same_bytes "$CUPS_TEST_OUTPUT/raw1" expected "every page to the typed queue $typed"
 keys "$box" Return
 wait_no_window '^Report Preview$'
 

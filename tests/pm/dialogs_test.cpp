@@ -101,6 +101,10 @@ TEST_F(Dialogs, EntryFieldKeepsItsLimitAndPassesOtherKeysToItsOwner) {
 TEST_F(Dialogs, CheckBoxesAndRadioGroupsKeepTheirState) {
   HWND check = child(WC_BUTTON, BS_AUTOCHECKBOX | WS_GROUP, 30, "~Match case");
   HWND r1 = child(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 31, "~Queue");
+  // Fields between the buttons of a group are not among its buttons, whatever their
+  // style bits (LS_NOADJUSTPOS has BS_AUTORADIOBUTTON's value).
+  child(WC_LISTBOX, LS_NOADJUSTPOS, 35);
+  child(WC_ENTRYFIELD, ES_MARGIN, 36);
   HWND r2 = child(WC_BUTTON, BS_AUTORADIOBUTTON, 32, "~File");
   HWND r3 = child(WC_BUTTON, BS_AUTORADIOBUTTON, 33, "~Device");
   HWND other = child(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 34, "Other group");

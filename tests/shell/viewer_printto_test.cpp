@@ -147,6 +147,33 @@ TEST_F(PrintToTest, ChoicesGoWhereAndAsTheUserSaid) {
 
 }
 
+// A queue typed by hand goes through as typed, by name or by address, to another
+// scheduler; typing it chooses it over the file field that the command line filled.
+TEST_F(PrintToTest, ATypedQueueGetsTheReportByNameAndByAddress) {
+  private_cups::OwnScheduler remote({}, PrivateScheduler::Listen::AlsoLoopbackTcp);
+  ASSERT_TRUE(remote.started());
+  start({"pelorin", "Quarterly"});
+  write_report(kReport);
+  end_report();
+  wait_until([this] { return enabled(ID_ACTIONPRINTTO); }, "the report");
+  const size_t local_jobs = private_cups::all_jobs().size();
+  for (const std::string &typed : {std::string(kOtherQueue) + "@" + remote.tcp_address(),
+                                   "ipp://" + remote.tcp_address() + "/printers/" + kOtherQueue}) {
+    SCOPED_TRACE(typed);
+    write_file(remote.output_file(kOtherQueue), "what an earlier job left");
+    print_to([&](HWND dlg) {
+      EXPECT_EQ(text_of(dlg, ID_PTFILETEXT), "PRN");
+      WinSetDlgItemText(dlg, ID_PTREMOTETEXT, typed.c_str());
+      EXPECT_TRUE(WinQueryButtonCheckstate(dlg, ID_PTREMOTE));
+      press_print(dlg);
+    });
+    EXPECT_EQ(remote.printed_bytes(kOtherQueue), kPage1 + kPage2 + kPage3 + kPage4);
+    ASSERT_EQ(pm::recorded_message_boxes().size(), 1u);
+    EXPECT_EQ(pm::recorded_message_boxes()[0].id, ULONG(ID_MSG_PRINTED));
+  }
+  EXPECT_EQ(private_cups::all_jobs().size(), local_jobs);
+}
+
 // What cannot be printed is said in the dialog, which stays; Cancel prints nothing.
 TEST_F(PrintToTest, RefusesWhatCannotBePrintedAndCancelPrintsNothing) {
   start({"pelorin", "+raw2", "Quarterly"});

@@ -21,8 +21,9 @@ struct StdHandles {
   int err = -1;
 };
 
-// Starts args[0] (a path, or a name looked up on PATH) with the arguments args; its
-// process id, or -1 when it could not start.
+// Starts args[0] (a path, or a name looked up on PATH) with the arguments args and
+// no descriptor of the caller's but its standard handles; its process id, or -1 when
+// it could not start.
 inline pid_t spawn_program(std::vector<std::string> args, StdHandles handles = {}) {
   std::vector<char *> argv;
   for (std::string &a : args) argv.push_back(a.data());
@@ -32,6 +33,9 @@ inline pid_t spawn_program(std::vector<std::string> args, StdHandles handles = {
   if (handles.in != -1) posix_spawn_file_actions_adddup2(&actions, handles.in, 0);
   if (handles.out != -1) posix_spawn_file_actions_adddup2(&actions, handles.out, 1);
   if (handles.err != -1) posix_spawn_file_actions_adddup2(&actions, handles.err, 2);
+  // Only those: a child that outlives its start (a scheduler, a server) and held a
+  // test's pipe would keep the pipe's reader from ever seeing its end.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);

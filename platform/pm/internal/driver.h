@@ -29,7 +29,7 @@ enum WindowChange : unsigned {
   kChangeAccel = 1u << 9,
   kChangeState = 1u << 10,  // minimised, maximised, restored
   kChangeCheck = 1u << 11,  // a check box's or radio button's check state
-  kChangeSelection = 1u << 12,  // an entry field's cursor or selection
+  kChangeSelection = 1u << 12,  // an entry field's cursor, selection or text limit
 };
 
 struct MessageBoxRequest {
