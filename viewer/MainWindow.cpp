@@ -46,9 +46,14 @@ VOID CommandMainWindow(PGPFPARMS p) {
       ActionReading(p);
       break;
     case DID_CANCEL:
-      // Escape stops a search; the DID_CANCEL of WM_CLOSE is left to end the program.
-      if (p->msg == WM_COMMAND) find_cancel();
-      else p->Flag &= ~GPF_FLAG_TAKEN;
+      // Escape stops a search, else a print job, whichever runs (the search first: it
+      // is the quicker to start again); the DID_CANCEL of WM_CLOSE is left to end the
+      // program.
+      if (p->msg != WM_COMMAND) p->Flag &= ~GPF_FLAG_TAKEN;
+      else if (!find_cancel()) ActionActionCancelPrint(p);
+      break;
+    case ID_ACTIONCANCELPRINT:
+      ActionActionCancelPrint(p);
       break;
     case ID_ACTIONPDF:
       ActionActionPdf(p);
@@ -74,6 +79,13 @@ VOID ActionActionPrint(PGPFPARMS p) {
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPDF, TRUE);
   GpfMenuGray(hwndFrameMainWindow, ID_ACTIONPRINTTO, TRUE);
   view_print(p);
+}
+
+// The job lets go of its destination, says so, and enables the commands again; until
+// it has, the status line says it is cancelling.
+VOID ActionActionCancelPrint(PGPFPARMS p) {
+  if (p->Notify != 0) return;
+  if (print_cancel()) status_update();
 }
 
 // As for Save as PDF: disabled before the dialog, enabled again by printto_ask when
@@ -106,9 +118,10 @@ VOID ActionListBox(PGPFPARMS p) {
   if (p->Notify == LN_SELECT || p->Notify == LN_SCROLL) status_moved(p->Notify);
 }
 
-// The reader's notes: the report grew, or its text seems to be in another code page.
+// The reader's notes: the report grew, or its text seems to be in another code page;
+// and the print job's: it has come further, or stopped writing.
 VOID ActionStatusLine(PGPFPARMS p) {
-  if (p->Notify == SN_GROWN) status_update();
+  if (p->Notify == SN_GROWN || p->Notify == SN_PRINTING) status_update();
   else if (p->Notify == SN_CODEPAGE) look_guessed_code_page(static_cast<ULONG>(LONGFROMMP(p->mp2)));
 }
 

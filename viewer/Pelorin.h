@@ -27,8 +27,10 @@ extern BOOL EndOfAppl;             // TRUE when the message loop must end
 #define ID_ACTIONEXIT 10006    // "E~xit" (also F3)
 #define ID_ACTIONPRINT 10007   // "~Print"
 #define ID_ACTIONPRINTTO 10008 // "Print ~to…" (also Ctrl+P)
+#define ID_ACTIONCANCELPRINT 10009 // "~Cancel printing" (also Escape), while a job prints
 #define ID_MSG_PRINTED 10020   // "Printing is complete."
 #define ID_MSG_PRINTFAILED 10021
+#define ID_MSG_PRINTCANCELLED 10022  // "Printing was cancelled."
 
 // Reading the report: the frame's controls under the list, and their dialogs.
 #define ID_STATUSLINE 10010    // the status line: where the view is, how far the report came
@@ -97,6 +99,7 @@ VOID ActionActionExit(PGPFPARMS pGpfParms);
 VOID ActionActionPrint(PGPFPARMS pGpfParms);
 VOID ActionActionPdf(PGPFPARMS pGpfParms);
 VOID ActionActionPrintTo(PGPFPARMS pGpfParms);
+VOID ActionActionCancelPrint(PGPFPARMS pGpfParms);
 VOID ActionListBox(PGPFPARMS pGpfParms);
 VOID ActionStatusLine(PGPFPARMS pGpfParms);
 VOID ActionReading(PGPFPARMS pGpfParms);

@@ -141,11 +141,12 @@ const MENUTITEM kActionBarItems[] = {
     {ID_ACTIONPRINT, "~Print", MIS_TEXT, MIA_DISABLED, nullptr},  // until the report has been read
     {ID_ACTIONPRINTTO, "Print ~to\xE2\x80\xA6", MIS_TEXT, MIA_DISABLED, nullptr},  // as Print
     {ID_ACTIONPDF, "~Save as PDF\xE2\x80\xA6", MIS_TEXT, MIA_DISABLED, nullptr},  // as Print
+    {ID_ACTIONCANCELPRINT, "~Cancel printing", MIS_TEXT, MIA_DISABLED, nullptr},  // while a job prints
     {ID_MENUEDIT, "~Edit", MIS_TEXT | MIS_SUBMENU, 0, &kEditMenu},
     {ID_MENUVIEW, "~View", MIS_TEXT | MIS_SUBMENU, 0, &kViewMenu},
     {ID_MENUHELP, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &kHelpMenu},
 };
-const MENUTEMPLATE kActionBar = {7, kActionBarItems};
+const MENUTEMPLATE kActionBar = {sizeof kActionBarItems / sizeof kActionBarItems[0], kActionBarItems};
 
 // F3 is Exit, as it always was; the reading keys take Ctrl with a letter.
 const ACCEL kAccelerators[] = {
@@ -173,10 +174,11 @@ const STRINGTITEM kMessages[] = {
     {ID_MSG_PRINTED, "01:16432 Printing is complete."},
     {ID_MSG_PRINTFAILED,
      "02:16448 Printing failed. Verify that the print destination (device, file or queue) was correctly specified."},
+    {ID_MSG_PRINTCANCELLED, "01:16432 Printing was cancelled."},
     {ID_MSG_PDFSAVED, "01:16432 The report is saved as a PDF document."},
     {ID_MSG_PDFFAILED, "02:16448 The report could not be saved as a PDF document."},
 };
-const STRINGTEMPLATE kStringTable = {4, kMessages};
+const STRINGTEMPLATE kStringTable = {sizeof kMessages / sizeof kMessages[0], kMessages};
 
 // ---- help table and subtable 10000 -----------------------------------------------
 const HELPTITEM kHelpTableItems[] = {
@@ -184,10 +186,11 @@ const HELPTITEM kHelpTableItems[] = {
     {ID_MAINWINDOW, ID_HELPTABLE, ID_HELPTABLE},
     {ID_MSG_PRINTED, ID_HELPTABLE, ID_HELPTABLE},
     {ID_MSG_PRINTFAILED, ID_HELPTABLE, ID_HELPTABLE},
+    {ID_MSG_PRINTCANCELLED, ID_HELPTABLE, ID_HELPTABLE},
     {ID_MSG_PDFSAVED, ID_HELPTABLE, ID_HELPTABLE},
     {ID_MSG_PDFFAILED, ID_HELPTABLE, ID_HELPTABLE},
 };
-const HELPTTEMPLATE kHelpTable = {6, kHelpTableItems};
+const HELPTTEMPLATE kHelpTable = {sizeof kHelpTableItems / sizeof kHelpTableItems[0], kHelpTableItems};
 
 const HELPSUBTITEM kHelpSubTableItems[] = {
     {ID_HELPTABLE, ID_HELPTABLE},

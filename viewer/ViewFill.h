@@ -168,6 +168,9 @@ void view_fill_sub(void *dummy);
 // end), and the code page the report's text seems to be in (mp2).
 inline constexpr USHORT SN_GROWN = 1;
 inline constexpr USHORT SN_CODEPAGE = 2;
+// The print job's note to the main window, the same way: how far it has come changed
+// (at most a few times a second, and once when it stops writing).
+inline constexpr USHORT SN_PRINTING = 3;
 
 // ---------------------------------------------------------------------------------
 // Code page guess
@@ -230,11 +233,27 @@ void view_print(PGPFPARMS pGpfParms);
 struct PrintChoice;
 void view_print_to(PGPFPARMS pGpfParms, int use_queue, const std::string &dest, const PrintChoice &choice);
 
+// How far the running print job has come, for the status line: the page that it
+// writes, counted among the pages that it prints (1 to pages), and the copy. pages is
+// 0 while no job writes. Any thread.
+struct PrintProgress {
+  LONG page = 0, pages = 0;
+  LONG copy = 0, copies = 0;
+  bool stopping = false;  // cancelling was asked; the job is letting go of its destination
+};
+PrintProgress print_progress();
+
+// Asks the print job to stop: it writes no more, drops what it sent (no job stays in
+// the queue, a file keeps what it had), shows that printing was cancelled and enables
+// the commands again. True when a job was writing; a job that has already written
+// everything and is closing its destination completes. Main thread.
+bool print_cancel();
+
 // The print job thread: sends the report list to the destination (qflag, outdev,
 // title), one page break per separator and one print line per report line, then
-// shows message 10020 when the destination has the whole report, or 10021, with what
-// went wrong under its text, when anything failed (and then the destination keeps
-// nothing of the job).
+// shows message 10020 when the destination has the whole report, 10022 when it was
+// cancelled, or 10021, with what went wrong under its text, when anything failed (and
+// then the destination keeps nothing of the job).
 void view_print_sub(void *dummy);
 
 #endif

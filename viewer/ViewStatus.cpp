@@ -54,10 +54,18 @@ std::string status_grouped(LONG n) {
 
 std::string status_text(const StatusFacts &f) {
   std::string s;
+  if (f.printing.stopping) {
+    s = "Cancelling printing\xE2\x80\xA6 \xC2\xB7 ";
+  } else if (f.printing.pages > 0) {
+    s = "Printing page " + status_grouped(f.printing.page) + " of " + status_grouped(f.printing.pages);
+    if (f.printing.copies > 1)
+      s += ", copy " + status_grouped(f.printing.copy) + " of " + status_grouped(f.printing.copies);
+    s += "\xE2\x80\xA6 (Esc cancels) \xC2\xB7 ";
+  }
   if (f.lines == 0) {
-    s = f.reading ? "No lines yet" : "The report is empty";
+    s += f.reading ? "No lines yet" : "The report is empty";
   } else {
-    s = "Page " + status_grouped(f.page) + " of " + status_grouped(f.pages) + " \xC2\xB7 Line " +
+    s += "Page " + status_grouped(f.page) + " of " + status_grouped(f.pages) + " \xC2\xB7 Line " +
         status_grouped(f.line) + " of " + status_grouped(f.lines);
   }
   if (f.reading) s += " \xC2\xB7 reading\xE2\x80\xA6";
@@ -124,6 +132,7 @@ void status_update() {
   f.pages = status_page_count();
   f.page = std::min(status_page_of(current), f.pages);
   f.reading = report_arriving.load();
+  f.printing = print_progress();
   f.queue = qflag == 1;
   f.destination = outdev;
   f.codepage = static_cast<ULONG>(LONGFROMMR(WinSendMsg(list, LM_QUERYCODEPAGE, nullptr, nullptr)));

@@ -1,12 +1,14 @@
 // Module ViewStatus: where the reader is in the report. The status line under the
 // list says which page and line the view is at, of how many, whether the report is
-// still arriving, where it will print and in which code page it is shown; the pages
+// still arriving, which page a running print job is at, where it will print and in
+// which code page it is shown; the pages
 // are counted by the report's separators, so that page keys and "Go to" can use them.
 #ifndef PELORIN_VIEWER_VIEWSTATUS_H
 #define PELORIN_VIEWER_VIEWSTATUS_H
 
 #include <string>
 
+#include "ViewFill.h"
 #include "gpf/gpf.h"
 
 // What the status line says, gathered.
@@ -14,6 +16,7 @@ struct StatusFacts {
   LONG line = 0, lines = 0;  // the line spoken of (1-based, 0 with none) and the list's count
   LONG page = 0, pages = 0;
   bool reading = false;      // the report is still arriving
+  PrintProgress printing;    // how far a print job has come; pages 0 when none writes
   bool queue = false;        // the destination is a print queue
   std::string destination;   // its name
   ULONG codepage = 437;
@@ -21,7 +24,8 @@ struct StatusFacts {
 
 // "7,200": a count with its thousands grouped.
 std::string status_grouped(LONG n);
-// "Page 3 of 120 · Line 151 of 7,200 · reading… · Prints to queue raw1 · Code page 437"
+// "Page 3 of 120 · Line 151 of 7,200 · reading… · Prints to queue raw1 · Code page 437",
+// led by "Printing page 12 of 120… (Esc cancels)" while a print job writes.
 std::string status_text(const StatusFacts &facts);
 
 // The view moved (LN_SELECT: the cursor, LN_SCROLL: the view) or the report grew:

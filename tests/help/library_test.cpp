@@ -66,7 +66,7 @@ TEST(HelpLibrary, TheProgramsHelpFilesHaveEveryPanelTheyAreAskedFor) {
     const char *file;
     std::set<USHORT> panels;
   } cases[] = {
-      {"Pelorin.Hlp", {9999, 10000, 10004, 10005, 10006, 10007, 10020, 10021}},
+      {"Pelorin.Hlp", {9999, 10000, 10004, 10005, 10006, 10007, 10009, 10020, 10021, 10022}},
       {"Ptest.Hlp", {9999, 10000, 10004, 10007, 10008}},
   };
   for (const auto &c : cases) {
