@@ -1,8 +1,13 @@
-// A long print cancelled part-way, in the viewer on the headless core: the status line
-// follows the job's pages, Escape (or Cancel printing) stops it, the private
-// scheduler never makes a job of it, a file keeps what it had or is not made, the
-// commands come back, and a later print is still the whole report, byte for byte.
+// A long print cancelled, in the viewer on the headless core: the status line follows
+// the job's pages, Escape (or Cancel printing) stops it, even while a write waits on a
+// stalled scheduler, which then never makes a job of it; a file keeps what it had or
+// is not made; the commands come back, and a later print is still the whole report,
+// byte for byte.
+#include <fcntl.h>
+#include <signal.h>
+
 #include <filesystem>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -13,9 +18,10 @@ namespace {
 
 using private_cups::kOtherQueue;
 
-constexpr int kLines = 80000;
+// About 17 MB: more than a scheduler's socket takes in while it is stopped.
+constexpr int kLines = 240000;
 constexpr int kLinesPerPage = 50;
-const char kPages[] = "1,600";  // kLines / kLinesPerPage, as the status line groups it
+const char kPages[] = "4,800";  // kLines / kLinesPerPage, as the status line groups it
 
 // Each page opens with a form feed and a printer sequence of its own (a font number),
 // so that a later print shows whether the cancelled one left the escape store as it
@@ -74,38 +80,14 @@ class PrintCancelTest : public ViewerTest {
     wait_until([this] { return enabled(ID_ACTIONPRINT); }, "the end of the report");
   }
 
-  // Handles the main queue one message at a time until cond() holds. The job reads the
-  // list through the main thread, a batch of items per message, so it can get no
-  // further than a batch or two between two looks.
-  template <typename Cond>
-  void step_until(Cond cond, const char *what) {
-    Watchdog dog(std::chrono::seconds(60), what);
-    while (!cond()) {
-      QMSG q;
-      if (!WinPeekMsg(habMainTask, &q, 0, 0, 0, PM_REMOVE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      else if (q.msg != WM_QUIT) WinDispatchMsg(habMainTask, &q);
-    }
-  }
-
+  void command(USHORT id) { WinSendMsg(frame, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE)); }
   void press_escape(HWND to) {
     WinSendMsg(to, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_ESC));
   }
 
-  // Prints, and once the status line shows the job's first page stops it with `cancel`;
-  // returns when the job has ended. Expects the cancelled note and every command back.
-  template <typename Cancel>
-  void print_and_cancel(Cancel cancel) {
-    EXPECT_FALSE(enabled(ID_ACTIONCANCELPRINT));
-    pm::clear_recordings();
-    WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(ID_ACTIONPRINT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-    step_until([this] { return status().rfind("Printing page ", 0) == 0; }, "the job's first page");
-    // Most likely page 1 still; a slow machine may let the job go on a page or two.
-    const std::regex progress(std::string("Printing page [1-9][0-9]? of ") + kPages +
-                              "\xE2\x80\xA6 \\(Esc cancels\\) \xC2\xB7 Page 1 of " + kPages + " .*");
-    EXPECT_TRUE(std::regex_match(status(), progress)) << status();
-    EXPECT_TRUE(enabled(ID_ACTIONCANCELPRINT));
-    EXPECT_FALSE(enabled(ID_ACTIONPRINT));
-    cancel();
+  // Waits for the job to end, and expects the note that it was cancelled and every
+  // command back.
+  void expect_cancelled() {
     wait_until([this] { return out_hwnd.load() == 0; }, "the cancelled job");
     serve();
     const auto boxes = pm::recorded_message_boxes();
@@ -119,12 +101,11 @@ class PrintCancelTest : public ViewerTest {
     EXPECT_EQ(status().rfind("Page 1 of ", 0), 0u) << status();
   }
 
-  // Prints the whole report again, to see that nothing of the cancelled job is left
-  // over and that every printer sequence is restored.
+  // Prints the whole report again: nothing of the cancelled job is left over, and
+  // every printer sequence is restored.
   void print_whole() {
     pm::clear_recordings();
-    WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(ID_ACTIONPRINT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-    wait_until([this] { return !enabled(ID_ACTIONPRINT); }, "the print command");
+    command(ID_ACTIONPRINT);
     wait_until([this] { return out_hwnd.load() == 0; }, "the whole print");
     const auto boxes = pm::recorded_message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -132,32 +113,51 @@ class PrintCancelTest : public ViewerTest {
   }
 };
 
-// Escape while the find bar has the focus still closes the bar; in the list it stops
-// the job. The scheduler had the start of the job's data and makes no job of it.
-TEST_F(PrintCancelTest, EscapeCancelsAQueueJobAndTheSchedulerKeepsNothing) {
-  start_with_report(std::string("+") + kOtherQueue);
-  write_file(private_cups::output_file(kOtherQueue), "before");
-  const size_t jobs_before = private_cups::all_jobs().size();
-  WinSendMsg(client, WM_COMMAND, MPFROMSHORT(ID_ACTIONFIND), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+// The scheduler stopped once the job's data reach it, so that the job is part-way and
+// soon waits in a write: the status line shows its page, Escape in the find bar still
+// only closes the bar, Escape in the list stops the job once that write gives up, and
+// the scheduler, running again, makes no job of what it had.
+TEST_F(PrintCancelTest, EscapeStopsAJobWaitingOnAStalledSchedulerWhichKeepsNothing) {
+  // The scheduler must not keep the report's pipe open: the report would never end.
+  ASSERT_EQ(fcntl(writer, F_SETFD, FD_CLOEXEC), 0);
+  ScratchDir dir;
+  private_cups::OwnScheduler scheduler(dir.path());
+  ASSERT_TRUE(scheduler.started());
+  start_with_report(std::string("+") + kOtherQueue + "@" + scheduler.socket());
+  write_file(scheduler.output_file(kOtherQueue), "before");
+  command(ID_ACTIONFIND);
   const HWND bar = WinWindowFromID(frame, ID_FINDBAR);
   ASSERT_TRUE(WinIsWindowVisible(bar));
+  EXPECT_FALSE(enabled(ID_ACTIONCANCELPRINT));
+  pm::clear_recordings();
 
-  print_and_cancel([&] {
-    press_escape(WinWindowFromID(bar, ID_FINDTEXT));
-    step_until([&] { return !WinIsWindowVisible(bar); }, "the find bar to close");
-    EXPECT_TRUE(enabled(ID_ACTIONCANCELPRINT)) << "Escape in the find bar stopped the job";
-    press_escape(list);
-  });
-  EXPECT_EQ(private_cups::all_jobs().size(), jobs_before);
-  EXPECT_EQ(read_file(private_cups::output_file(kOtherQueue)), "before");
+  WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(ID_ACTIONPRINT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  wait_until([&] { return scheduler.receiving(); }, "the job's data reaching the scheduler");
+  scheduler.signal(SIGSTOP);
+  wait_until([this] { return status().rfind("Printing page ", 0) == 0; }, "the job's progress");
+  const std::regex progress(std::string("Printing page [0-9,]+ of ") + kPages +
+                            "\xE2\x80\xA6 \\(Esc cancels\\) \xC2\xB7 Page 1 of " + kPages + " .*");
+  EXPECT_TRUE(std::regex_match(status(), progress)) << status();
+  EXPECT_TRUE(enabled(ID_ACTIONCANCELPRINT));
+  EXPECT_FALSE(enabled(ID_ACTIONPRINT));
 
-  print_whole();
-  const std::string got = private_cups::printed_bytes(kOtherQueue);
-  EXPECT_TRUE(got == printed(report())) << got.size() << " bytes";
+  press_escape(WinWindowFromID(bar, ID_FINDTEXT));
+  wait_until([&] { return !WinIsWindowVisible(bar); }, "the find bar to close");
+  EXPECT_TRUE(enabled(ID_ACTIONCANCELPRINT)) << "Escape in the find bar stopped the job";
+  press_escape(list);
+  expect_cancelled();
+
+  scheduler.signal(SIGCONT);
+  {
+    Watchdog dog(std::chrono::seconds(30), "the continued scheduler");
+    while (scheduler.receiving()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(scheduler.jobs().empty());
+  EXPECT_EQ(read_file(scheduler.output_file(kOtherQueue)), "before");
 }
 
-// Cancel printing from the menu: a file that was there keeps its bytes, one that was
-// not is not made.
+// Cancel printing given as the job starts, to a file: a file that was there keeps its
+// bytes, one that was not is not made.
 class PrintCancelToFile : public PrintCancelTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PrintCancelToFile, CancelPrintingLeavesTheFileAsItWas) {
@@ -165,11 +165,19 @@ TEST_P(PrintCancelToFile, CancelPrintingLeavesTheFileAsItWas) {
   const std::string file = scratch.file("out.prn");
   if (existed) write_file(file, "before");
   start_with_report("-" + file);
-  print_and_cancel([&] {
-    WinPostMsg(frame, WM_COMMAND, MPFROMSHORT(ID_ACTIONCANCELPRINT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-  });
+  pm::clear_recordings();
+  {
+    // The job waits for the window system until both commands are handled, so it
+    // stops at its first line, with its file open.
+    std::lock_guard<std::recursive_mutex> hold(pm::window_lock());
+    command(ID_ACTIONPRINT);
+    EXPECT_TRUE(enabled(ID_ACTIONCANCELPRINT));
+    command(ID_ACTIONCANCELPRINT);
+  }
+  expect_cancelled();
   if (existed) EXPECT_EQ(read_file(file), "before");
   else EXPECT_FALSE(std::filesystem::exists(file));
+
   print_whole();
   const std::string got = read_file(file);
   EXPECT_TRUE(got == printed(report())) << got.size() << " bytes";
