@@ -224,6 +224,17 @@ ULONG field_of(USHORT radio) {
   }
 }
 
+// The focus starts in the field of the chosen destination, its text selected so that
+// typing replaces it.
+void focus_destination(HWND dlg) {
+  static const USHORT kDestinations[] = {ID_PTQUEUE, ID_PTREMOTE, ID_PTFILE};
+  const LONG i = checked_index(dlg, ID_PTQUEUE);
+  if (i < 0 || i >= 3) return;
+  const HWND field = WinWindowFromID(dlg, field_of(kDestinations[i]));
+  WinSetFocus(HWND_DESKTOP, field);
+  if (kDestinations[i] != ID_PTQUEUE) WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(0, 0x7FFF), nullptr);
+}
+
 // Typing into a field, or choosing a printer, chooses its radio button too; choosing
 // a radio button takes the focus to its field.
 void control_changed(HWND dlg, USHORT id, USHORT code) {
@@ -255,7 +266,8 @@ MRESULT EXPENTRY printto_dialog_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     case WM_INITDLG:
       init_dialog(hwnd);
       shown_dialog = hwnd;
-      return MRFROMLONG(FALSE);
+      focus_destination(hwnd);
+      return MRFROMLONG(TRUE);
     case WM_CONTROL:
       control_changed(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
       return nullptr;

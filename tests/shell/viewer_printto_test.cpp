@@ -100,6 +100,7 @@ TEST_F(PrintToTest, OffersThePrintersWithTheCommandLinesQueueChosenAndPrintsTheC
     selected = LONGFROMMR(WinSendDlgItemMsg(dlg, ID_PTQUEUELIST, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), nullptr));
     current = text_of(dlg, ID_PTCURRENT);
     EXPECT_TRUE(WinQueryButtonCheckstate(dlg, ID_PTQUEUE));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, ID_PTQUEUELIST));  // where the choice is
     EXPECT_TRUE(WinQueryButtonCheckstate(dlg, ID_PTALL));
     EXPECT_TRUE(WinQueryButtonCheckstate(dlg, ID_PTSETUP));
     EXPECT_EQ(text_of(dlg, ID_PTCOPIES), "1");
@@ -163,6 +164,10 @@ TEST_F(PrintToTest, ATypedQueueGetsTheReportByNameAndByAddress) {
     write_file(remote.output_file(kOtherQueue), "what an earlier job left");
     print_to([&](HWND dlg) {
       EXPECT_EQ(text_of(dlg, ID_PTFILETEXT), "PRN");
+      // The chosen field has the focus and its text selected, so typing replaces it.
+      const HWND file = WinWindowFromID(dlg, ID_PTFILETEXT);
+      EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), file);
+      EXPECT_EQ(WinSendMsg(file, EM_QUERYSEL, nullptr, nullptr), MRFROM2SHORT(0, 3));
       WinSetDlgItemText(dlg, ID_PTREMOTETEXT, typed.c_str());
       EXPECT_TRUE(WinQueryButtonCheckstate(dlg, ID_PTREMOTE));
       press_print(dlg);
