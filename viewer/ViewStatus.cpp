@@ -36,9 +36,18 @@ void scan_separators() {
     separators.clear();
     scanned = 0;
   }
-  for (; scanned < upto; ++scanned)
-    if (LONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(scanned), nullptr)) == ITEM_SEPARATOR)
-      separators.push_back(scanned);
+  // The handles of many items to a message: this runs on the window's thread, while
+  // the report may grow by a hundred thousand items between two looks.
+  constexpr LONG kBatch = 4096;
+  ULONG handles[kBatch];
+  while (scanned < upto) {
+    LBOXITEMS kinds = {scanned, std::min(upto - scanned, kBatch), nullptr, 0, nullptr, handles};
+    const LONG got = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMS, MPFROMP(&kinds), nullptr));
+    if (got <= 0) break;
+    for (LONG k = 0; k < got; ++k)
+      if (handles[k] == ITEM_SEPARATOR) separators.push_back(scanned + k);
+    scanned += got;
+  }
 }
 
 }  // namespace

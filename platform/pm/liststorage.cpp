@@ -91,8 +91,15 @@ LONG ListStorage::copy_text(LONG index, char *buf, LONG cch) const {
 
 LONG ListStorage::copy_items(LONG first, LONG max_items, char *buf, size_t cb, ULONG *offsets, ULONG *handles) const {
   std::lock_guard<std::mutex> g(lock_);
-  if (first < 0 || static_cast<size_t>(first) > size_ || max_items < 0 || !buf || cb == 0 || !offsets || !handles)
+  const bool texts = buf || cb;
+  if (first < 0 || static_cast<size_t>(first) > size_ || max_items < 0 || !handles ||
+      (texts && (!buf || cb == 0 || !offsets)))
     return LIT_ERROR;
+  if (!texts) {
+    const LONG n = static_cast<LONG>(std::min(size_ - static_cast<size_t>(first), static_cast<size_t>(max_items)));
+    for (LONG k = 0; k < n; ++k) handles[k] = at(static_cast<size_t>(first + k)).handle;
+    return n;
+  }
   size_t used = 0;
   LONG n = 0;
   for (size_t i = static_cast<size_t>(first); i < size_ && n < max_items; ++i, ++n) {

@@ -595,9 +595,10 @@ typedef struct _LBOXSEARCH {
  * job): the items from iFirst on, at most cItems of them, each text with a NUL after
  * it, one after the other into pchText, as many whole items as fit its cbText bytes
  * (the first one always, cut as LM_QUERYITEMTEXT cuts), with where each text starts
- * and each item's handle. mp1 PLBOXITEMS -> the number of items read: 0 at the end of
- * the list, LIT_ERROR for a bad iFirst or buffer. May be sent from any thread, like
- * LM_QUERYITEMTEXT. */
+ * and each item's handle. With pchText NULL and cbText 0 only the handles are read
+ * (aulOffset may be NULL then): a look at the kinds of many items. mp1 PLBOXITEMS ->
+ * the number of items read: 0 at the end of the list, LIT_ERROR for a bad iFirst or
+ * buffer. May be sent from any thread, like LM_QUERYITEMTEXT. */
 typedef struct _LBOXITEMS {
   LONG iFirst;
   LONG cItems;

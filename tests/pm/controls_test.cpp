@@ -125,8 +125,15 @@ TEST_F(Controls, ListBoxReadsItemsBackInBatches) {
     }
     EXPECT_EQ(got, c.expected) << "from " << c.first << ", buffer " << c.buffer;
   }
-  LBOXITEMS bad = {6, 1, nullptr, 0, nullptr, nullptr};
+  // Without a text buffer, the handles alone.
+  std::vector<ULONG> handles(10);
+  LBOXITEMS kinds = {1, 3, nullptr, 0, nullptr, handles.data()};
+  ASSERT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMS, MPFROMP(&kinds), nullptr)), 3);
+  EXPECT_EQ(std::vector<ULONG>(handles.begin(), handles.begin() + 4), (std::vector<ULONG>{101, 102, 103, 0}));
+  LBOXITEMS bad = {6, 1, nullptr, 0, nullptr, handles.data()};
   EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMS, MPFROMP(&bad), nullptr)), LIT_ERROR);
+  LBOXITEMS no_offsets = {0, 1, nullptr, 8, nullptr, handles.data()};
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYITEMS, MPFROMP(&no_offsets), nullptr)), LIT_ERROR);
 }
 
 TEST_F(Controls, InsertsFromAnotherThreadAreInTheListWhenTheSendReturns) {

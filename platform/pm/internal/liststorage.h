@@ -31,8 +31,8 @@ class ListStorage {
   ULONG handle(LONG index) const;  // 0 for a bad index
   bool erase(LONG index);
   void clear();
-  // Copies the items from `first` on, as LM_QUERYITEMS describes; the number copied,
-  // or LIT_ERROR for a bad first item or buffer.
+  // Copies the items from `first` on, as LM_QUERYITEMS describes (no buf: the handles
+  // alone); the number copied, or LIT_ERROR for a bad first item or buffer.
   LONG copy_items(LONG first, LONG max_items, char *buf, size_t cb, ULONG *offsets, ULONG *handles) const;
   // Appends item index's bytes to out; false for a bad index. For the display.
   bool append_text(LONG index, std::string &out) const;
