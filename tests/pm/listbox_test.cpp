@@ -203,6 +203,28 @@ TEST_F(ListBox, TopIndexIsKeptAndScrollingTellsTheOwner) {
   EXPECT_EQ(log[0].mp1, MPFROM2SHORT(10005, LN_SCROLL));
 }
 
+// The texts are kept compactly (a repeat of the text before costs one byte, and only
+// some texts' places are kept): runs of one text across those places, texts that
+// alternate, an empty one and its repeat, a long one, and enough of them to fill
+// more than one chunk all come back as they were added.
+TEST_F(ListBox, MarkerTextsComeBackWhateverTheirRunsAndLengths) {
+  make(0, {});
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1300; ++i) {
+    if (i < 100) texts.push_back("\x1B&l1O");
+    else if (i < 200) texts.push_back(i % 2 ? "\x1B(s3B" : "\x1B(s0B");
+    else if (i < 202) texts.push_back("");
+    else if (i == 202) texts.push_back(std::string(300, 'L'));
+    else texts.push_back("\x1B" + std::to_string(i) + std::string(i < 300 ? 0 : 400, 'p'));
+  }
+  for (const std::string &text : texts) {
+    WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP("a\xFF"));
+    ASSERT_TRUE(WinSendMsg(list, LM_ADDMARKERTEXT, MPFROMLONG(text.size()), MPFROMP(text.data())));
+  }
+  for (size_t i = 0; i < texts.size(); ++i)
+    ASSERT_EQ(pm::listbox_marker_texts(list, static_cast<LONG>(i)), std::vector<std::string>{texts[i]}) << "item " << i;
+}
+
 TEST_F(ListBox, MarkersStandForTheTextsAddedInOrder) {
   make(0, {});
   // Markers spread over more than one counted block of items.

@@ -6,6 +6,7 @@
 #define PELORIN_PM_INTERNAL_MARKERTEXTS_H
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,9 +27,21 @@ class MarkerTexts {
   static constexpr LONG kBlock = 1024;  // items per counted block
   LONG markers_before(const ListStorage &store, LONG index);
 
+  // A place in the chunks.
+  struct Pos {
+    uint32_t chunk, offset;
+  };
+  struct Chunk {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0, used = 0;
+  };
+
   std::mutex lock_;
-  std::string bytes_;            // every text, one after the other
-  std::vector<size_t> starts_;   // where each text begins in bytes_
+  // Every text, one after the other behind a header, in chunks that never move.
+  std::vector<Chunk> chunks_;
+  size_t count_ = 0;            // texts added
+  std::vector<Pos> anchors_;    // where every kAnchorEvery-th text begins
+  std::string last_;            // the text added last
   // Markers in each whole block of items, counted for one generation of the store.
   std::vector<uint32_t> block_counts_;
   uint64_t counted_generation_ = 0;
