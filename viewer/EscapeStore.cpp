@@ -5,9 +5,12 @@
 // for reuse, so a print that takes each entry out and stores it again (see absorb)
 // runs in the memory the store already has.
 //
-// Header of an entry: 0x00-0x7F, that many bytes follow; 0x80-0xFE, the entry is ESC
+// Header of an entry: 0x00-0x7F, that many bytes follow; 0x80-0xFD, the entry is ESC
 // and then (header - 0x80) bytes, since nearly every entry is an escape sequence and
-// the ESC need not be kept; 0xFF, a 4-byte length follows, then the bytes.
+// the ESC need not be kept; 0xFE, the entry repeats the one before it (a report sets
+// the same font or mode line after line); 0xFF, a 4-byte length follows, then the
+// bytes. Entries go out in the order they came in, so the one before is known on
+// both sides.
 #include "EscapeStore.h"
 
 #include <cstdint>
@@ -20,9 +23,10 @@ namespace {
 
 constexpr size_t kChunkBytes = 256 * 1024;
 constexpr unsigned char kEscHeader = 0x80;
+constexpr unsigned char kRepeatHeader = 0xFE;
 constexpr unsigned char kLongHeader = 0xFF;
-constexpr size_t kShortMax = 0x7F;                   // bytes after a plain header
-constexpr size_t kEscMax = kLongHeader - kEscHeader - 1;  // bytes after ESC in an ESC header
+constexpr size_t kShortMax = 0x7F;                     // bytes after a plain header
+constexpr size_t kEscMax = kRepeatHeader - kEscHeader - 1;  // bytes after ESC in an ESC header
 constexpr char ESC_BYTE = '\x1B';
 
 struct Chunk {
@@ -34,6 +38,9 @@ struct Chunk {
 std::deque<Chunk> chunks;  // oldest first; the newest one fills
 size_t head = 0;           // where the oldest entry starts in chunks.front()
 Chunk spare;               // an emptied chunk, kept for the next one needed
+bool stored_any = false;   // stored_last holds the entry stored last
+std::string stored_last;
+std::string taken_last;    // the entry taken out last
 
 // Room for `need` more bytes at the newest end; false when out of memory.
 bool make_room(size_t need) {
@@ -76,17 +83,32 @@ void init_queue() {
   chunks.clear();
   spare = Chunk{};
   head = 0;
+  stored_any = false;
+  stored_last.clear();
+  taken_last.clear();
 }
 
 int enqueue(std::string_view buf) {
-  const bool esc = !buf.empty() && buf[0] == ESC_BYTE && buf.size() - 1 <= kEscMax;
-  const bool small = !esc && buf.size() <= kShortMax;
-  const size_t body = esc ? buf.size() - 1 : buf.size();
-  const size_t header = esc || small ? 1 : 1 + sizeof(uint32_t);
+  const bool repeat = stored_any && buf == stored_last;
+  const bool esc = !repeat && !buf.empty() && buf[0] == ESC_BYTE && buf.size() - 1 <= kEscMax;
+  const bool small = !repeat && !esc && buf.size() <= kShortMax;
+  const size_t body = repeat ? 0 : esc ? buf.size() - 1 : buf.size();
+  const size_t header = repeat || esc || small ? 1 : 1 + sizeof(uint32_t);
   if (buf.size() > UINT32_MAX || !make_room(header + body)) return 0;
+  if (!repeat) {
+    try {
+      stored_last.assign(buf);
+    } catch (const std::bad_alloc &) {
+      stored_any = false;  // the next entry is stored whole
+      return 0;
+    }
+    stored_any = true;
+  }
   Chunk &c = chunks.back();
   char *p = c.bytes.get() + c.used;
-  if (esc) {
+  if (repeat) {
+    *p = static_cast<char>(kRepeatHeader);
+  } else if (esc) {
     *p++ = static_cast<char>(kEscHeader + body);
   } else if (small) {
     *p++ = static_cast<char>(body);
@@ -107,6 +129,12 @@ std::string &dequeue(std::string &buf) {
   const char *p = chunks.front().bytes.get() + head;
   const unsigned char h = static_cast<unsigned char>(*p++);
   size_t body;
+  if (h == kRepeatHeader) {
+    buf = taken_last;
+    head = static_cast<size_t>(p - chunks.front().bytes.get());
+    drop_read_chunk();
+    return buf;
+  }
   if (h == kLongHeader) {
     uint32_t n;
     std::memcpy(&n, p, sizeof n);
@@ -119,6 +147,7 @@ std::string &dequeue(std::string &buf) {
     body = h;
   }
   buf.append(p, body);
+  taken_last = buf;
   head = static_cast<size_t>(p + body - chunks.front().bytes.get());
   drop_read_chunk();
   return buf;

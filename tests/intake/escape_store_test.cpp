@@ -46,14 +46,14 @@ TEST_F(EscapeStore, InitEmptiesAFilledStore) {
 }
 
 // Every form an entry may take, many times over so that they run across the store's
-// chunks, comes back byte for byte.
+// chunks, and each now and then right after itself, comes back byte for byte.
 TEST_F(EscapeStore, EveryKindOfEntryComesBackExactly) {
   const std::vector<std::string> kinds = {
       "",                                   // empty
       "\x1B",                               // ESC alone
       "\x1B&l1O",                           // a usual sequence
-      "\x1B" + std::string(126, '('),       // the longest ESC entry in a one-byte header
-      "\x1B" + std::string(127, '('),       // one byte longer
+      "\x1B" + std::string(125, '('),       // the longest ESC entry in a one-byte header
+      "\x1B" + std::string(126, '('),       // one byte longer
       "\xFF",                               // a 0xFF byte of the report text
       std::string("a\0b", 3),               // a NUL inside
       std::string(127, 'p'),                // the longest plain entry in a one-byte header
@@ -63,6 +63,7 @@ TEST_F(EscapeStore, EveryKindOfEntryComesBackExactly) {
   std::vector<std::string> in;
   for (int round = 0; round < 3000; ++round) {
     in.push_back(kinds[round % kinds.size()] + (round % 7 ? "" : "Z"));
+    if (round % 5 == 0) in.push_back(in.back());
     if (round % 1000 == 500) in.push_back(longer_than_a_chunk);
   }
   for (const std::string &e : in) ASSERT_EQ(enqueue(e), 1);
@@ -74,7 +75,8 @@ TEST_F(EscapeStore, EveryKindOfEntryComesBackExactly) {
 // complete pass the store holds the same entries in the same order.
 TEST_F(EscapeStore, TakingOutAndStoringAgainKeepsTheOrder) {
   std::vector<std::string> in;
-  for (int i = 0; i < 200000; ++i) in.push_back("\x1B*p" + std::to_string(i) + "X");
+  // Runs of one sequence too, as a report sets the same mode line after line.
+  for (int i = 0; i < 200000; ++i) in.push_back(i % 3 ? "\x1B&l1O" : "\x1B*p" + std::to_string(i) + "X");
   for (const std::string &e : in) ASSERT_EQ(enqueue(e), 1);
   for (int pass = 0; pass < 3; ++pass) {
     for (size_t i = 0; i < in.size(); ++i) {
