@@ -43,7 +43,7 @@ bool is_text(unsigned char c) { return c > 0x20 && c != MARKER; }
 
 // Absorbs a display line, or a piece of one, onto pass.work.line while the report's
 // first text has not gone by: each marker on the way is restored alone, and a printer
-// sequence among them joins the setup.
+// sequence among them joins the setup, when the pass sends one.
 void absorb_before_text(PagePass &pass, std::string_view display) {
   std::string &line = pass.work.line;
   size_t at = 0;
@@ -53,8 +53,8 @@ void absorb_before_text(PagePass &pass, std::string_view display) {
       absorb(pass.piece, display.substr(at, 1));
       line += pass.piece;
       // A marker stands for a sequence or for a 0xFF byte of the report's text.
-      if (!pass.piece.empty() && pass.piece[0] == ESC_BYTE) pass.setup += pass.piece;
-      else pass.text_seen = true;
+      if (pass.piece.empty() || pass.piece[0] != ESC_BYTE) pass.text_seen = true;
+      else if (pass.sends_setup) pass.setup += pass.piece;
     } else if (is_text(c)) {
       pass.text_seen = true;
       break;
@@ -146,6 +146,8 @@ void pass_begin(PagePass &pass, const PrintChoice &choice) {
   pass.page = 1;
   pass.text_seen = pass.started = false;
   pass.setup.clear();
+  // Only then: a report that is all sequences would otherwise be held whole again.
+  pass.sends_setup = choice.setup_first && !pages_chosen(choice, 1);
 }
 
 PrintStep pass_item(PagePass &pass, std::string_view item, int kind, bool &chosen, std::string_view &before) {
@@ -170,7 +172,7 @@ PrintStep pass_item(PagePass &pass, std::string_view item, int kind, bool &chose
   before = {};
   if (chosen && step != PRINT_WAIT && !pass.started) {
     pass.started = true;
-    if (pass.choice->setup_first && !pages_chosen(*pass.choice, 1))
+    if (pass.sends_setup)
       before = std::string_view(pass.setup).substr(0, setup_before);
   }
   return step;

@@ -47,6 +47,7 @@ struct PagePass {
   LONG page = 1;            // of the item taken last
   bool text_seen = false;   // the report's first text has gone by
   bool started = false;     // something of this pass has been chosen
+  bool sends_setup = false; // the choice asks for the setup, and page 1 is not chosen
   std::string setup;        // the sequences before the report's first text, so far
   size_t line_setup = 0;    // the size of setup when the current line began
   std::string piece;        // scratch for absorbing a line bit by bit
