@@ -100,7 +100,7 @@ const std::vector<ListItem> &split_line_part(FillWork &work, std::string_view pa
 
 // What the print job does with an item read back from the list.
 enum PrintStep {
-  PRINT_WAIT,  // a continued piece: nothing to write yet
+  PRINT_WAIT,  // a continued piece: PrintWork::line holds the line so far, without its end
   PRINT_LINE,  // write PrintWork::line and a line end
   PRINT_PAGE,  // write a page break
 };

@@ -164,14 +164,19 @@ PassEnd print_items(HWND hwnd, LONG n, const PrintChoice &choice) {
       std::string_view before;
       const LONG page = pass.page;  // a separator ends its page: pass_item moves on past it
       const PrintStep step = pass_item(pass, item, kind, chosen, before);
-      if (!chosen || step == PRINT_WAIT || end != PASS_WRITTEN) continue;
-      progress_at(progress, copy + 1, page);
-      bool written = before.empty() || out_bytes(before.data(), before.size());
-      if (step == PRINT_LINE) written = written && out_string(pass.work.line.c_str());
-      else written = written && out_page();
-      if (!written) end = PASS_FAILED;
-      // An empty line after a page break puts nothing on the new sheet.
-      on_new_sheet = step == PRINT_PAGE || (on_new_sheet && pass.work.line.empty());
+      std::string &line = pass.work.line;
+      if (chosen && end == PASS_WRITTEN) {
+        progress_at(progress, copy + 1, page);
+        bool written = before.empty() || out_bytes(before.data(), before.size());
+        if (step == PRINT_PAGE) written = written && out_page();
+        else if (step == PRINT_LINE) written = written && out_string(line.c_str());
+        else written = written && out_bytes(line.data(), line.size());
+        if (!written) end = PASS_FAILED;
+        // An empty line after a page break puts nothing on the new sheet.
+        on_new_sheet = step == PRINT_PAGE || (on_new_sheet && line.empty());
+      }
+      // A long line goes out piece by piece, so that it is never held whole.
+      if (step == PRINT_WAIT) line.clear();
     }
   }
   return end;

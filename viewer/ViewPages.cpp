@@ -170,7 +170,7 @@ PrintStep pass_item(PagePass &pass, std::string_view item, int kind, bool &chose
   if (step == PRINT_PAGE) ++pass.page;  // the separator ends its page
 
   before = {};
-  if (chosen && step != PRINT_WAIT && !pass.started) {
+  if (chosen && !pass.started) {
     pass.started = true;
     if (pass.sends_setup)
       before = std::string_view(pass.setup).substr(0, setup_before);

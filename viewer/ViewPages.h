@@ -57,7 +57,8 @@ struct PagePass {
 void pass_begin(PagePass &pass, const PrintChoice &choice);
 
 // Takes the next item with its kind and tells what to write for it (in work.line for
-// PRINT_LINE); `chosen` says whether it belongs to a chosen page. When the item is the
+// PRINT_LINE; for PRINT_WAIT work.line holds the line so far, which the caller may
+// write and clear); `chosen` says whether it belongs to a chosen page. When the item is the
 // first chosen one, `before` is what goes before it: the setup collected so far, when
 // the choice asks for it and page 1 is not chosen; else empty.
 PrintStep pass_item(PagePass &pass, std::string_view item, int kind, bool &chosen, std::string_view &before);
