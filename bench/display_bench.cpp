@@ -44,6 +44,7 @@
 #include "display_window.h"
 #include "child_process.h"
 #include "private_scheduler.h"
+#include "process_figures.h"
 #include "report_shapes.h"
 
 namespace {
@@ -62,8 +63,6 @@ std::chrono::seconds g_run_limit = 300s;
 // and everything started is stopped.
 volatile sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
-
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 struct Options {
   int runs = 1;

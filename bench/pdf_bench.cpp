@@ -19,6 +19,7 @@
 #include "intake_window.h"
 #include "pdf_tools.h"
 #include "pm/internal/core.h"
+#include "process_figures.h"
 #include "scratch_dir.h"
 #include "viewer/ViewPdf.h"
 
@@ -26,17 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr long kPageLines = 60;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double memory_mib(const char *field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field) + 1, nullptr) / 1024.0;
-  return 0;
-}
-
-void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The processor time of the whole process so far, which a busy machine stretches less
 // than the wall-clock time.

@@ -17,6 +17,7 @@
 
 #include "intake_window.h"
 #include "private_scheduler.h"
+#include "process_figures.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -24,20 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const char kQueue[] = "raw1";
 constexpr char kCaption[] = "Report Preview";
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// This process's resident memory ("VmRSS") or its peak since the last reset
-// ("VmHWM"), in MiB.
-double memory_mib(const char *field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field) + 1, nullptr) / 1024.0;
-  return 0;
-}
-
-// Lets VmHWM start again from the resident memory of now.
-void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Figures {
   double sent = 0;       // until everything was written to the destination

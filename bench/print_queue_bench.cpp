@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "private_scheduler.h"
+#include "process_figures.h"
 #include "viewer/ViewOut.h"
 
 namespace {
@@ -18,10 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr size_t kReportBytes = 60u << 20;
 const char kQueue[] = "raw1";
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Report lines of 60 to 120 bytes with an escape sequence now and then.
 std::vector<std::string> make_report() {

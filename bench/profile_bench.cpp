@@ -12,14 +12,11 @@
 #include <string>
 
 #include "pm/pmprf.h"
+#include "process_figures.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 long file_size(const std::string &path) {
   struct stat st;
