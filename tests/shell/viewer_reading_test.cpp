@@ -137,8 +137,10 @@ TEST_F(ReadingTest, StatusLineAndGoingToPagesAndLines) {
   for (const ParseCase &c : cases) {
     GotoTarget t;
     EXPECT_EQ(goto_parse(c.text, t), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(t.page, c.page) << c.text;
-    if (c.ok) EXPECT_EQ(t.number, c.number) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(t.page, c.page) << c.text;
+      EXPECT_EQ(t.number, c.number) << c.text;
+    }
   }
 }
 
