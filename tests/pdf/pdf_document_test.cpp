@@ -18,6 +18,7 @@
 #include "gui_application.h"
 #include "pdf_tools.h"
 #include "scratch_dir.h"
+#include "write_faults.h"
 
 namespace {
 
@@ -146,35 +147,6 @@ TEST_F(PdfDocument, DefaultPaperIsTheLocales) {
   unsetenv("LOCPATH");
   unsetenv("LC_PAPER");
 }
-
-// A directory where no new file may be made: modes do not stop root, /sys does.
-std::string unwritable_directory(const ScratchDir &dir) {
-  if (geteuid() == 0) return "/sys";
-  std::string ro = dir.file("read-only");
-  std::filesystem::create_directory(ro);
-  std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  return ro;
-}
-
-// Limits the size of files this process writes, as a full disk does, for one scope.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_;
-};
 
 TEST_F(PdfDocument, AFailureLeavesNoFileAndAnOldOneAsItWas) {
   const std::string unwritable = unwritable_directory(dir);

@@ -14,6 +14,7 @@
 #include "pdf_tools.h"
 #include "pm/internal/driver.h"
 #include "shell/viewer_fixture.h"
+#include "write_faults.h"
 
 namespace {
 
@@ -108,15 +109,6 @@ TEST_F(SaveAsPdf, TheTextIsDecodedInTheListsCodePage) {
   EXPECT_EQ(pdf_text(pdf), "Größe  € 12\n\f");
 }
 
-// A directory where no new file may be made: modes do not stop root, /sys does.
-std::string unwritable_directory(const ScratchDir &dir) {
-  if (geteuid() == 0) return "/sys";
-  std::string ro = dir.file("read-only");
-  std::filesystem::create_directory(ro);
-  std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  return ro;
-}
-
 TEST_F(SaveAsPdf, AFailureTellsWhyAndLeavesNoFile) {
   struct Case {
     const char *what;
@@ -134,15 +126,10 @@ TEST_F(SaveAsPdf, AFailureTellsWhyAndLeavesNoFile) {
     write_file(scratch.file("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + c.folder + "\"\n");
     std::vector<std::filesystem::path> before;
     for (const auto &entry : std::filesystem::directory_iterator(c.folder)) before.push_back(entry.path());
-    rlimit old_limit;
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit limit = old_limit;
-    limit.rlim_cur = c.file_size_limit;
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-    setrlimit(RLIMIT_FSIZE, &limit);
-    save();
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, old_handler);
+    {
+      FileSizeLimit limit(c.file_size_limit);
+      save();
+    }
 
     const std::string pdf = c.folder + "/Weekly sales.pdf";
     expect_box(ID_MSG_PDFFAILED, "The report could not be saved as a PDF document.", pdf + ": " + c.reason, WA_ERROR);

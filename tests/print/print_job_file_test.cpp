@@ -9,6 +9,7 @@
 #include "print/print_job_cases.h"
 #include "print/print_job_window.h"
 #include "scratch_dir.h"
+#include "write_faults.h"
 
 namespace {
 
@@ -84,21 +85,6 @@ std::string large_report(std::string *printed = nullptr) {
   }
   return report;
 }
-
-// Files may grow to `bytes` while it lives (the file-size limit).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
 
 // Destinations that fail part-way: the box says which and why, and the destination
 // keeps nothing of the job: an existing file its old content, a new file never
